@@ -1,21 +1,31 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
+#include "files/LargeBlock.h"
+
 namespace kvd507::rows {
 
-// A sequence that grows by whole chunks of `ChunkSize` elements and never moves what it holds.
-// A vector of large elements that doubles its storage moves every element it has at each
-// step and, for a moment, holds both storages; with 85,000 rows of a few hundred bytes that
-// is tens of megabytes copied and a third more memory touched than the rows need.
-template <typename T, std::size_t ChunkSize>
+// A sequence that grows by whole chunks and never moves what it holds. A vector of large
+// elements that doubles its storage moves every element it has at each step and, for a moment,
+// holds both storages; with 85,000 rows of a few hundred bytes that is tens of megabytes copied
+// and a third more memory touched than the rows need.
+//
+// The first chunk holds `FirstChunk` elements, for the many sequences that stay small; every
+// later one `LaterChunk`, by default as many as fill one huge page (files::LargeBlock), so that
+// a growing table costs one page fault per 2 MiB rather than one per 4 KiB.
+template <typename T, std::size_t FirstChunk,
+          std::size_t LaterChunk = std::max(FirstChunk, files::LargeBlock::kHugePage / sizeof(T))>
 class ChunkedVector {
-  static_assert(ChunkSize > 0 && (ChunkSize & (ChunkSize - 1)) == 0,
-                "a power of two, so that finding an element is a shift and a mask");
+  static_assert(FirstChunk > 0 && LaterChunk > 0);
+  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
+                "blocks are aligned as new[] aligns");
 
  public:
   class const_iterator {
@@ -62,30 +72,61 @@ class ChunkedVector {
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
 
-  T& operator[](std::size_t index) { return chunks_[index / ChunkSize][index % ChunkSize]; }
-  const T& operator[](std::size_t index) const {
-    return chunks_[index / ChunkSize][index % ChunkSize];
-  }
+  T& operator[](std::size_t index) { return at(index); }
+  const T& operator[](std::size_t index) const { return at(index); }
 
   void push_back(T&& value) {
-    if (size_ == chunks_.size() * ChunkSize) {
-      chunks_.push_back(std::make_unique<T[]>(ChunkSize));  // NOLINT(modernize-avoid-c-arrays)
+    if (size_ == capacity_) {
+      const std::size_t count = chunks_.empty() ? FirstChunk : LaterChunk;
+      chunks_.emplace_back(count);
+      capacity_ += count;
     }
-    (*this)[size_] = std::move(value);
+    at(size_) = std::move(value);
     ++size_;
   }
 
   void clear() {
     chunks_.clear();
     size_ = 0;
+    capacity_ = 0;
   }
 
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size_}; }
 
  private:
-  std::vector<std::unique_ptr<T[]>> chunks_;  // NOLINT(modernize-avoid-c-arrays)
+  // Elements made in a block of their own, value-initialised as a new T[] would make them.
+  class Chunk {
+   public:
+    explicit Chunk(std::size_t count) : block_(count * sizeof(T)), count_(count) {
+      std::uninitialized_value_construct_n(items(), count_);
+    }
+    Chunk(Chunk&&) noexcept = default;
+    Chunk& operator=(Chunk&&) = delete;
+    Chunk(const Chunk&) = delete;
+    Chunk& operator=(const Chunk&) = delete;
+    ~Chunk() {
+      if (block_.data() != nullptr) std::destroy_n(items(), count_);
+    }
+
+    T* items() const {
+      return std::launder(reinterpret_cast<T*>(block_.data()));  // NOLINT: made there above
+    }
+
+   private:
+    files::LargeBlock block_;
+    std::size_t count_;
+  };
+
+  T& at(std::size_t index) const {
+    if (index < FirstChunk) return chunks_[0].items()[index];
+    index -= FirstChunk;
+    return chunks_[1 + index / LaterChunk].items()[index % LaterChunk];
+  }
+
+  std::vector<Chunk> chunks_;
   std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
 };
 
 }  // namespace kvd507::rows
