@@ -1,17 +1,19 @@
 #include "gui/DeclarationPrint.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
-#include <QPainter>
 #include <QPdfWriter>
 #include <optional>
 #include <vector>
 
 #include "gui/DeclarationTables.h"
 #include "gui/GlyphText.h"
+#include "gui/PainterCanvas.h"
+#include "gui/PdfCanvas.h"
 #include "gui/PrintedTable.h"
 #include "gui/ReplacingFileDevice.h"
 
@@ -19,6 +21,7 @@ namespace kvd507::gui {
 namespace {
 
 constexpr double kMarginMm = 15.0;
+constexpr int kPdfResolution = 300;
 
 QString q(const std::string& text) {
   return QString::fromStdString(text);
@@ -52,6 +55,14 @@ struct Fonts {
   // For a table too wide for a landscape page in the usual size: a smaller font before wrapping.
   GlyphText small;
   GlyphText smallBold;
+
+  bool lackGlyphs() const {
+    for (const GlyphText* font :
+         {&title, &text, &section, &table, &tableBold, &small, &smallBold}) {
+      if (font->lackedGlyph()) return true;
+    }
+    return false;
+  }
 };
 
 // A line of text of the printout, wrapped at the page's width when longer.
@@ -94,7 +105,7 @@ struct PageStart {
 class Printout {
  public:
   Printout(QPagedPaintDevice& device, const runs::DeclarationContent& content, char separator)
-      : device_(device), content_(content), fonts_(device) {
+      : content_(content), fonts_(device) {
     QPageLayout layout = device.pageLayout();
     layout.setOrientation(QPageLayout::Portrait);
     const int dpi = device.logicalDpiX();
@@ -110,21 +121,15 @@ class Printout {
   }
 
   int pageCount() const { return static_cast<int>(pages_.size()); }
+  // A text measured for the layout has a character the print fonts have no glyph for.
+  bool lacksGlyphs() const { return fonts_.lackGlyphs(); }
 
-  bool draw() {
-    QPainter painter;
-    device_.setPageOrientation(flows_[pages_[0].flow].landscape ? QPageLayout::Landscape
-                                                                : QPageLayout::Portrait);
-    if (!painter.begin(&device_)) return false;
+  bool draw(PageCanvas& canvas) {
     for (std::size_t page = 0; page < pages_.size(); ++page) {
-      if (page > 0) {
-        device_.setPageOrientation(flows_[pages_[page].flow].landscape ? QPageLayout::Landscape
-                                                                       : QPageLayout::Portrait);
-        device_.newPage();
-      }
-      drawPage(painter, page);
+      canvas.startPage(flows_[pages_[page].flow].landscape);
+      drawPage(canvas, page);
     }
-    return painter.end();
+    return canvas.finish();
   }
 
  private:
@@ -239,13 +244,13 @@ class Printout {
     }
   }
 
-  void drawHeading(QPainter& painter, const Flow& flow, std::size_t first, std::size_t end,
+  void drawHeading(PageCanvas& canvas, const Flow& flow, std::size_t first, std::size_t end,
                    int number) {
     const double width = size(flow).width();
     GlyphText& text = fonts_.text;
     const QString heading = "KVD507 – " + q(content_.payerName) + " (" + q(content_.header.id) +
                             "), " + q(content_.header.year) + " m.";
-    text.add(painter, heading, QPointF(0, text.ascent()));
+    canvas.text(text, heading, QPointF(0, text.ascent()));
     QString pages;
     std::optional<std::size_t> from;
     std::optional<std::size_t> to;
@@ -259,62 +264,56 @@ class Printout {
       pages = flow.table->title() + ", formos " +
               (*from == *to ? QString("%1 puslapis").arg(*from)
                             : QString("%1–%2 puslapiai").arg(*from).arg(*to));
-      text.add(painter, pages, QPointF(width - text.advance(pages), text.ascent()));
+      canvas.text(text, pages, QPointF(width - text.advance(pages), text.ascent()));
     }
     const double rule = text.lineHeight() * 1.3;
-    painter.setPen(QPen(Qt::black, 0));
-    painter.drawLine(QPointF(0, rule), QPointF(width, rule));
+    canvas.line(QPointF(0, rule), QPointF(width, rule), Qt::black);
     const QString count = QString("%1 iš %2").arg(number).arg(pageCount());
-    text.add(painter, count,
-             QPointF((width - text.advance(count)) / 2,
-                     size(flow).height() - text.lineHeight() + text.ascent()));
-    text.flush(painter);
+    canvas.text(text, count,
+                QPointF((width - text.advance(count)) / 2,
+                        size(flow).height() - text.lineHeight() + text.ascent()));
   }
 
-  void drawLine(QPainter& painter, const Flow& flow, const Line& line, double y) {
+  void drawLine(PageCanvas& canvas, const Flow& flow, const Line& line, double y) {
     if (line.kind == Line::Kind::Space) return;
     GlyphText& font = fontOf(line.kind);
     double baseline =
         y + font.ascent() + (line.kind == Line::Kind::Text ? 0.15 : 0.6) * font.lineHeight();
     for (const QStringView part : font.wrap(line.text, size(flow).width())) {
-      font.add(painter, part, QPointF(0, baseline));
+      canvas.text(font, part, QPointF(0, baseline));
       baseline += font.lineHeight();
     }
-    font.flush(painter);
   }
 
-  void drawPage(QPainter& painter, std::size_t page) {
+  void drawPage(PageCanvas& canvas, std::size_t page) {
     const PageStart start = pages_[page];
     const Flow& flow = flows_[start.flow];
     const std::size_t end = page + 1 < pages_.size() && pages_[page + 1].flow == start.flow
                                 ? pages_[page + 1].item
                                 : flow.items();
-    drawHeading(painter, flow, start.item, end, static_cast<int>(page) + 1);
+    drawHeading(canvas, flow, start.item, end, static_cast<int>(page) + 1);
     double y = headerHeight_;
     bool previousWasRow = false;
     for (std::size_t k = start.item; k < end; ++k) {
       if (const auto row = flow.rowOf(k)) {
         if (!previousWasRow) {
-          flow.table->drawHeader(painter, y);
+          flow.table->drawHeader(canvas, y);
           y += flow.table->headerHeight();
         }
         const double h = flow.table->rowHeight(*row);
-        flow.table->drawRow(painter, *row, y, h);
+        flow.table->drawRow(canvas, *row, y, h);
         y += h;
         previousWasRow = true;
         continue;
       }
-      if (flow.table != nullptr) flow.table->flush(painter);
       const Line line = flow.lineOf(k);
       if (line.kind == Line::Kind::Space && k == start.item) continue;
-      drawLine(painter, flow, line, y);
+      drawLine(canvas, flow, line, y);
       y += lineHeight(flow, line);
       previousWasRow = false;
     }
-    if (flow.table != nullptr) flow.table->flush(painter);
   }
 
-  QPagedPaintDevice& device_;
   const runs::DeclarationContent& content_;
   mutable Fonts fonts_;  // glyphs are looked up once, whoever asks first
   QSizeF portrait_;
@@ -332,35 +331,73 @@ class Printout {
 int paintDeclaration(QPagedPaintDevice& device, const runs::DeclarationContent& content,
                      char decimalSeparator) {
   Printout printout(device, content, decimalSeparator);
-  return printout.draw() ? printout.pageCount() : 0;
+  PainterCanvas canvas(device);
+  return printout.draw(canvas) ? printout.pageCount() : 0;
 }
+
+namespace {
+
+void setUpPdf(QPdfWriter& pdf, const QString& title) {
+  pdf.setPageSize(QPageSize(QPageSize::A4));
+  pdf.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                     QPageLayout::Millimeter);
+  pdf.setResolution(kPdfResolution);
+  pdf.setTitle(title);
+  pdf.setCreator("kvd507");
+}
+
+bool commit(ReplacingFileDevice& out, QString& error) {
+  if (out.commit()) return true;
+  error = out.error();
+  return false;
+}
+
+QString drawingFailed(const ReplacingFileDevice& out) {
+  return out.error().isEmpty() ? QStringLiteral("nepavyko piešti PDF puslapių") : out.error();
+}
+
+}  // namespace
 
 bool writeDeclarationPdf(const runs::DeclarationContent& content, const QString& file,
                          char decimalSeparator, QString& error) {
+  const QString title =
+      "KVD507 – " + QFileInfo(QString::fromStdString(content.file.string())).fileName();
+  // Laid out for Qt's PDF writer, whichever writer then writes the pages.
+  QBuffer unused;
+  QPdfWriter metrics(&unused);
+  setUpPdf(metrics, title);
+  Printout printout(metrics, content, decimalSeparator);
   // The declaration drawn must not be what the PDF replaces.
-  ReplacingFileDevice out(file.toStdString(), {content.file});
+  const files::InputFiles inputs{content.file};
+  if (!printout.lacksGlyphs()) {
+    ReplacingFileDevice out(file.toStdString(), inputs);
+    if (!out.start()) {
+      error = out.error();
+      return false;
+    }
+    PdfCanvas canvas(out, metrics.pageLayout(), kPdfResolution, title);
+    if (printout.draw(canvas)) return commit(out, error);
+    if (!canvas.lackedGlyph()) {
+      error = drawingFailed(out);
+      return false;
+    }
+  }
+  // A character none of the print fonts has: Qt's writer draws it in a font that has it.
+  ReplacingFileDevice out(file.toStdString(), inputs);
   if (!out.start()) {
     error = out.error();
     return false;
   }
   {
     QPdfWriter pdf(&out);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                       QPageLayout::Millimeter);
-    pdf.setResolution(300);
-    pdf.setTitle("KVD507 – " + QFileInfo(QString::fromStdString(content.file.string())).fileName());
-    pdf.setCreator("kvd507");
-    if (paintDeclaration(pdf, content, decimalSeparator) == 0) {
-      error = out.error().isEmpty() ? QStringLiteral("nepavyko piešti PDF puslapių") : out.error();
+    setUpPdf(pdf, title);
+    PainterCanvas canvas(pdf);
+    if (!printout.draw(canvas)) {
+      error = drawingFailed(out);
       return false;
     }
   }
-  if (!out.commit()) {
-    error = out.error();
-    return false;
-  }
-  return true;
+  return commit(out, error);
 }
 
 }  // namespace kvd507::gui

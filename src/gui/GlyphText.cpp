@@ -40,9 +40,22 @@ const GlyphText::Glyph& GlyphText::glyph(QChar c) const {
 
 bool GlyphText::covers(QStringView text) const {
   for (const QChar c : text) {
-    if (glyph(c).index == 0 && c != u' ') return false;
+    if (glyph(c).index == 0 && c != u' ') {
+      lacked_ = true;
+      return false;
+    }
   }
   return true;
+}
+
+std::vector<GlyphText::UsedGlyph> GlyphText::usedGlyphs() const {
+  std::vector<UsedGlyph> used;
+  for (std::size_t c = 0; c < glyphs_.size(); ++c) {
+    if (glyphs_[c].index != 0) {
+      used.push_back({static_cast<char16_t>(c), glyphs_[c].index, glyphs_[c].advance});
+    }
+  }
+  return used;
 }
 
 double GlyphText::advance(QStringView text) const {

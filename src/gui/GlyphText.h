@@ -33,19 +33,34 @@ class GlyphText {
   void add(QPainter& painter, QStringView text, QPointF at);
   void flush(QPainter& painter);
 
+  // For a PDF written directly: the font file and its size, whether each character of `text`
+  // has a glyph in it (a space may not), the glyph of `c` (0 when it has none), and every glyph
+  // measured or drawn so far.
+  const QRawFont& rawFont() const { return raw_; }
+  bool covers(QStringView text) const;
+  // Some text measured or drawn so far had a character without a glyph in this font.
+  bool lackedGlyph() const { return lacked_; }
+  quint32 glyphIndex(QChar c) const { return glyph(c).index; }
+  struct UsedGlyph {
+    char16_t character = 0;
+    quint32 index = 0;
+    double advance = 0;
+  };
+  std::vector<UsedGlyph> usedGlyphs() const;
+
  private:
   struct Glyph {
     quint32 index = 0;
     double advance = -1;  // -1: not looked up yet
   };
   const Glyph& glyph(QChar c) const;
-  bool covers(QStringView text) const;
 
   QFont font_;
   QRawFont raw_;
   double ascent_ = 0;
   double lineHeight_ = 0;
   mutable std::vector<Glyph> glyphs_;  // by UTF-16 code unit
+  mutable bool lacked_ = false;
   QVector<quint32> pending_;
   QVector<QPointF> positions_;
 };

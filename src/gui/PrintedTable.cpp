@@ -1,12 +1,12 @@
 #include "gui/PrintedTable.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
 
 #include "gui/GlyphText.h"
+#include "gui/PageCanvas.h"
 #include "text/XmlReferences.h"
 
 namespace kvd507::gui {
@@ -165,53 +165,46 @@ double PrintedTable::rowHeight(std::size_t row) const {
   return (static_cast<double>(lines) + 2 * kLinePadding) * text_.lineHeight();
 }
 
-void PrintedTable::drawHeader(QPainter& painter, double y) const {
+void PrintedTable::drawHeader(PageCanvas& canvas, double y) const {
   GlyphText& bold = bold_;
   for (std::size_t c = 0; c < columns_.size(); ++c) {
     double baseline = y + kLinePadding * bold.lineHeight() + bold.ascent();
     for (const QString& part : headerLines(c)) {
       for (const QStringView line : bold.wrap(part, width_[c] - 2 * pad_)) {
-        addLine(bold, painter, c, line, baseline);
+        addLine(bold, canvas, c, line, baseline);
         baseline += bold.lineHeight();
       }
     }
   }
-  bold.flush(painter);
-  painter.setPen(QPen(Qt::black, 0));
-  painter.drawLine(QPointF(0, y + headerHeight_), QPointF(pageWidth_, y + headerHeight_));
+  canvas.line(QPointF(0, y + headerHeight_), QPointF(pageWidth_, y + headerHeight_), Qt::black);
 }
 
-void PrintedTable::drawRow(QPainter& painter, std::size_t row, double y, double height) const {
+void PrintedTable::drawRow(PageCanvas& canvas, std::size_t row, double y, double height) const {
   GlyphText& text = text_;
   const double top = y + kLinePadding * text.lineHeight() + text.ascent();
   for (std::size_t c = 0; c < columns_.size(); ++c) {
     const QStringView value = cellText(row, c);
     if (value.isEmpty()) continue;
     if (!wrapping_[c]) {
-      addLine(text, painter, c, value, top);
+      addLine(text, canvas, c, value, top);
       continue;
     }
     double baseline = top;
     for (const QStringView line : text.wrap(value, width_[c] - 2 * pad_)) {
-      addLine(text, painter, c, line, baseline);
+      addLine(text, canvas, c, line, baseline);
       baseline += text.lineHeight();
     }
   }
   const double bottom = y + height;
-  painter.setPen(QPen(QColor(190, 190, 190), 0));
-  painter.drawLine(QPointF(0, bottom), QPointF(pageWidth_, bottom));
+  canvas.line(QPointF(0, bottom), QPointF(pageWidth_, bottom), QColor(190, 190, 190));
 }
 
-void PrintedTable::addLine(GlyphText& font, QPainter& painter, std::size_t column, QStringView line,
-                           double baseline) const {
+void PrintedTable::addLine(GlyphText& font, PageCanvas& canvas, std::size_t column,
+                           QStringView line, double baseline) const {
   const double x = columns_[column].number
                        ? left_[column] + width_[column] - pad_ - font.advance(line)
                        : left_[column] + pad_;
-  font.add(painter, line, QPointF(x, baseline));
-}
-
-void PrintedTable::flush(QPainter& painter) const {
-  text_.flush(painter);
+  canvas.text(font, line, QPointF(x, baseline));
 }
 
 }  // namespace kvd507::gui

@@ -11,11 +11,10 @@
 #include "gui/FormColumns.h"
 #include "runs/DeclarationContent.h"
 
-class QPainter;
-
 namespace kvd507::gui {
 
 class GlyphText;
+class PageCanvas;
 
 // One appendix laid out for the printed page: each column as wide as its longest value (a
 // column nobody filled only as wide as its field id), on a portrait page when that fits, on a
@@ -42,10 +41,8 @@ class PrintedTable {
   double headerHeight() const { return headerHeight_; }
   double rowHeight(std::size_t row) const;
 
-  void drawHeader(QPainter& painter, double y) const;
-  void drawRow(QPainter& painter, std::size_t row, double y, double height) const;
-  // Draws what the rows left waiting.
-  void flush(QPainter& painter) const;
+  void drawHeader(PageCanvas& canvas, double y) const;
+  void drawRow(PageCanvas& canvas, std::size_t row, double y, double height) const;
 
  private:
   // The text of a cell, valid until the next call: a page's cells are measured and drawn
@@ -54,7 +51,7 @@ class PrintedTable {
   QStringView utf16(std::string_view text) const;
   QStringList headerLines(std::size_t column) const;
   // Adds one line of a cell, right-aligned in a column of numbers.
-  void addLine(GlyphText& font, QPainter& painter, std::size_t column, QStringView line,
+  void addLine(GlyphText& font, PageCanvas& canvas, std::size_t column, QStringView line,
                double baseline) const;
   void shareWidth(const std::vector<double>& natural, const GlyphText& bold);
 

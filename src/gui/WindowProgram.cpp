@@ -119,10 +119,10 @@ int writePdf(int argc, char** argv, const std::filesystem::path& declaration,
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtFatalMsg || type == QtCriticalMsg) std::cerr << message.toStdString() << '\n';
   });
-  // Qt compresses every page into buffers of its own and frees them again; by default the C
-  // library hands that memory back to the system each time and takes it anew for the next
-  // page, and a long printout spent a fifth of its time in those page faults. The program
-  // ends once the PDF is written, so it keeps what it took.
+  // Reading the declaration takes and frees large blocks, and so does Qt's PDF writer, page by
+  // page, when it draws a printout; by default the C library hands that memory back to the
+  // system each time and takes it anew, in page faults (a fifth of the time of Qt's writer, a
+  // twentieth of ours). The program ends once the PDF is written, so it keeps what it took.
   mallopt(M_TRIM_THRESHOLD, kKeptMemory);
   mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
   // The declaration is read while Qt starts, on the second processor.
