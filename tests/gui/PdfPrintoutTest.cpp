@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QString>
 #include <filesystem>
 #include <sstream>
@@ -52,6 +54,49 @@ TEST(PdfPrintout, EmbedsItsFontsAsSubsetsWithTheirCharacters) {
   EXPECT_GE(listed, 2) << fonts.out;
   // Two subsets of a few dozen glyphs, not the fonts' 700 KB each.
   EXPECT_LT(std::filesystem::file_size(pdf), 100'000u);
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::vector<std::string> words;
+  std::stringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// A printer is drawn on through QPainter, a PDF file directly: the pages hold the same words in
+// the same order, on as many pages of the same sizes.
+TEST(PdfPrintout, APrinterGetsThePagesThePdfHas) {
+  TempDir dir;
+  const std::filesystem::path declaration =
+      dataFile("declaration_long_codes_names_addresses.ffdata");
+  const std::filesystem::path direct = writePdf(dir, declaration);
+  const std::filesystem::path printed = dir / "printed.pdf";
+  {
+    QPdfWriter printer(QString::fromStdString(printed.string()));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    printer.setResolution(300);
+    EXPECT_EQ(gui::paintDeclaration(printer, runs::readDeclarationContent(declaration), ','), 3);
+  }
+  auto pages = [&dir](const std::filesystem::path& pdf) {
+    return runProgram("pdfinfo", {"-f", "1", "-l", "3", pdf.string()}, dir.path()).out;
+  };
+  auto sizes = [](const std::string& info) {
+    std::vector<std::string> lines;
+    std::stringstream in(info);
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with("Page ") && line.find("size") != std::string::npos)
+        lines.push_back(line);
+    }
+    return lines;
+  };
+  const std::vector<std::string> directSizes = sizes(pages(direct));
+  EXPECT_EQ(directSizes.size(), 3u);
+  EXPECT_EQ(directSizes, sizes(pages(printed)));
+  auto words = [&dir](const std::filesystem::path& pdf) {
+    return wordsOf(runProgram("pdftotext", {pdf.string(), "-"}, dir.path()).out);
+  };
+  EXPECT_EQ(words(direct), words(printed));
 }
 
 // A name with a character the print fonts have no glyph for is printed as well: Qt's own
