@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "gui/GlyphText.h"
@@ -28,21 +29,22 @@ void appendNumber(std::string& out, double value) {
   }
 }
 
+// Numbers one after the other, a space between them.
+void appendNumbers(std::string& out, std::initializer_list<double> values) {
+  bool first = true;
+  for (const double value : values) {
+    if (!first) out += ' ';
+    appendNumber(out, value);
+    first = false;
+  }
+}
+
 void appendGlyph(std::string& out, quint32 index) {
   static constexpr std::string_view kHex = "0123456789ABCDEF";
   out += kHex[index >> 12U & 0xFU];
   out += kHex[index >> 8U & 0xFU];
   out += kHex[index >> 4U & 0xFU];
   out += kHex[index & 0xFU];
-}
-
-void appendColor(std::string& out, QColor color) {
-  appendNumber(out, color.redF());
-  out += ' ';
-  appendNumber(out, color.greenF());
-  out += ' ';
-  appendNumber(out, color.blueF());
-  out += " RG\n";
 }
 
 }  // namespace
@@ -67,13 +69,7 @@ void PdfCanvas::startPage(bool landscape) {
   const QRectF page = layout_.fullRectPoints();
   const QRectF paint = layout_.paintRect(QPageLayout::Point);
   graphics_ += "q ";
-  appendNumber(graphics_, scale_);
-  graphics_ += " 0 0 ";
-  appendNumber(graphics_, -scale_);
-  graphics_ += ' ';
-  appendNumber(graphics_, paint.left());
-  graphics_ += ' ';
-  appendNumber(graphics_, page.height() - paint.top());
+  appendNumbers(graphics_, {scale_, 0, 0, -scale_, paint.left(), page.height() - paint.top()});
   graphics_ += " cm 0 w\n";
 }
 
@@ -90,9 +86,7 @@ void PdfCanvas::text(GlyphText& font, QStringView text, QPointF at) {
   }
   // The text's own matrix turns it upright again in the page's downward y.
   text_ += "1 0 0 -1 ";
-  appendNumber(text_, at.x());
-  text_ += ' ';
-  appendNumber(text_, at.y());
+  appendNumbers(text_, {at.x(), at.y()});
   text_ += " Tm <";
   for (const QChar c : text) appendGlyph(text_, font.glyphIndex(c));
   text_ += "> Tj\n";
@@ -101,15 +95,12 @@ void PdfCanvas::text(GlyphText& font, QStringView text, QPointF at) {
 void PdfCanvas::line(QPointF from, QPointF to, QColor color) {
   if (color != stroke_) {
     stroke_ = color;
-    appendColor(graphics_, color);
+    appendNumbers(graphics_, {color.redF(), color.greenF(), color.blueF()});
+    graphics_ += " RG\n";
   }
-  appendNumber(graphics_, from.x());
-  graphics_ += ' ';
-  appendNumber(graphics_, from.y());
+  appendNumbers(graphics_, {from.x(), from.y()});
   graphics_ += " m ";
-  appendNumber(graphics_, to.x());
-  graphics_ += ' ';
-  appendNumber(graphics_, to.y());
+  appendNumbers(graphics_, {to.x(), to.y()});
   graphics_ += " l S\n";
 }
 
@@ -121,11 +112,8 @@ void PdfCanvas::endPage() {
   const int content = file_.reserve();
   file_.stream(content, "", graphics_);
   const QRectF page = layout_.fullRectPoints();
-  std::string object =
-      "<< /Type /Page /Parent " + std::to_string(pageTree_) + " 0 R /MediaBox [0 0 ";
-  appendNumber(object, page.width());
-  object += ' ';
-  appendNumber(object, page.height());
+  std::string object = "<< /Type /Page /Parent " + std::to_string(pageTree_) + " 0 R /MediaBox [";
+  appendNumbers(object, {0, 0, page.width(), page.height()});
   object += "] /Resources " + std::to_string(resources_) + " 0 R /Contents " +
             std::to_string(content) + " 0 R >>";
   pages_.push_back(file_.reserve());
