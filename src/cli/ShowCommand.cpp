@@ -73,9 +73,12 @@ int runShow(const ParsedArguments& arguments, std::ostream& out, std::ostream& e
 
 int runView(const ParsedArguments& arguments, std::ostream&, std::ostream& err) {
   const std::string& path = arguments.operands.at(0);
-  runs::DeclarationContent content;
-  if (!readContent(path, content, err, arguments.has("--verbose"))) return kExitFailure;
-  startWindowWith({"--view", std::filesystem::absolute(path).string()});
+  if (!mayBeDeclaration(path, err)) return kExitFailure;
+  // The window program reads the declaration, once, before it makes any window, and tells a
+  // failure in the words used here.
+  std::vector<std::string> words{"--command-view", std::filesystem::absolute(path).string()};
+  if (arguments.has("--verbose")) words.emplace_back("--verbose");
+  startWindowWith(words);
 }
 
 }  // namespace

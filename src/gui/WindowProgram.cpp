@@ -111,6 +111,28 @@ int runViewer(int argc, char** argv, const std::filesystem::path& declaration) {
   return application.exec();
 }
 
+int runViewer(int argc, char** argv, runs::DeclarationContent content) {
+  GuardedApplication application(argc, argv);
+  installLithuanian(application);
+  auto* viewer = new DeclarationViewer(std::move(content), runs::kFormDecimalSeparator);
+  viewer->setAttribute(Qt::WA_DeleteOnClose);
+  viewer->show();
+  return application.exec();
+}
+
+std::optional<runs::DeclarationContent> readForCommand(const std::filesystem::path& declaration,
+                                                       bool verbose) {
+  try {
+    return runs::readDeclarationContent(declaration);
+  } catch (...) {
+    const Error error = currentError();
+    std::cerr << "kvd507: " << headline::cannotReadDeclaration(declaration.filename().string())
+              << ": " << error.cause(declaration.string()) << '\n';
+    if (verbose && !error.detail().empty()) std::cerr << "kvd507: " << error.detail() << '\n';
+    return std::nullopt;
+  }
+}
+
 int writePdf(int argc, char** argv, const std::filesystem::path& declaration,
              const std::filesystem::path& pdf, bool verbose) {
   // No window is shown: the pages are drawn without a display, and Qt's notes about the
@@ -126,21 +148,13 @@ int writePdf(int argc, char** argv, const std::filesystem::path& declaration,
   mallopt(M_TRIM_THRESHOLD, kKeptMemory);
   mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
   // The declaration is read while Qt starts, on the second processor.
-  auto reading = std::async(std::launch::async,
-                            [&declaration] { return runs::readDeclarationContent(declaration); });
+  auto reading = std::async(
+      std::launch::async, [&declaration, verbose] { return readForCommand(declaration, verbose); });
   QApplication application(argc, argv);
-  runs::DeclarationContent content;
-  try {
-    content = reading.get();
-  } catch (...) {
-    const Error error = currentError();
-    std::cerr << "kvd507: " << headline::cannotReadDeclaration(declaration.filename().string())
-              << ": " << error.cause(declaration.string()) << '\n';
-    if (verbose && !error.detail().empty()) std::cerr << "kvd507: " << error.detail() << '\n';
-    return 1;
-  }
+  const std::optional<runs::DeclarationContent> content = reading.get();
+  if (!content) return 1;
   QString error;
-  if (!writeDeclarationPdf(content, QString::fromStdString(pdf.string()),
+  if (!writeDeclarationPdf(*content, QString::fromStdString(pdf.string()),
                            runs::kFormDecimalSeparator, error)) {
     std::cerr << "kvd507: " << headline::kCannotWritePdf << ": " << error.toStdString() << '\n';
     return 1;

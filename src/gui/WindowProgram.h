@@ -1,5 +1,9 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
+
+#include "runs/DeclarationContent.h"
 #include "runs/ProgramFolder.h"
 
 class QApplication;
@@ -17,6 +21,15 @@ int runWindow(int argc, char** argv, const runs::ProgramFolder& programFolder);
 // Opens the viewer on `declaration` and runs until it is closed; 1 (told in a message box)
 // when the declaration cannot be read.
 int runViewer(int argc, char** argv, const std::filesystem::path& declaration);
+
+// Reads `declaration` for a command given in a terminal: a failure is told on stderr as the
+// commands tell it, in Lithuanian (with the technical detail when `verbose`), and then nothing
+// is returned.
+std::optional<runs::DeclarationContent> readForCommand(const std::filesystem::path& declaration,
+                                                       bool verbose);
+
+// Shows `content`, read already, in the viewer and runs until it is closed.
+int runViewer(int argc, char** argv, runs::DeclarationContent content);
 
 // Writes `declaration` as a PDF to `pdf` without a display; tells failures on stderr, in
 // Lithuanian (with the technical detail when `verbose`), and returns 1 then.

@@ -1,6 +1,8 @@
 // The window program, which `kvd507` becomes for its window: `kvd507-window [--folder DIR]` for
-// the main window, `--view FILE` for the declaration viewer, `--pdf FILE OUT [--verbose]` to draw
-// a declaration as a PDF without a display.
+// the main window, `--view FILE` for the declaration viewer as the desktop opens it (a failure to
+// read told in a message box), `--command-view FILE [--verbose]` for it as `kvd507 view` opens it
+// (read before any window is made, a failure told on stderr as the commands tell it), `--pdf FILE
+// OUT [--verbose]` to draw a declaration as a PDF without a display.
 #include <QString>
 #include <QtGlobal>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "errors/UncaughtError.h"
 #include "files/RemovedOnSignal.h"
@@ -48,15 +51,21 @@ int main(int argc, char** argv) {
   kvd507::files::prepareSignalsForWriting();
   try {
     const std::string first = argc > 1 ? argv[1] : "";
-    const bool verbose = argc == 5 && std::string(argv[4]) == "--verbose";
-    if ((argc == 4 || verbose) && first == "--pdf") {
+    const bool verbose = argc > 2 && std::string(argv[argc - 1]) == "--verbose";
+    const int words = verbose ? argc - 1 : argc;
+    if (words == 4 && first == "--pdf") {
       return kvd507::gui::writePdf(argc, argv, argv[2], argv[3], verbose);
+    }
+    std::optional<kvd507::runs::DeclarationContent> content;
+    if (words == 3 && first == "--command-view") {
+      content = kvd507::gui::readForCommand(argv[2], verbose);
+      if (!content) return 1;
     }
     const bool window = argc == 1 || (argc == 3 && first == "--folder");
     const bool viewer = argc == 3 && first == "--view";
-    if (!window && !viewer) {
-      std::cerr << "Naudojimas: kvd507-window [--folder APLANKAS | --view FORMA | --pdf FORMA "
-                   "FAILAS [--verbose]]\n";
+    if (!window && !viewer && !content) {
+      std::cerr << "Naudojimas: kvd507-window [--folder APLANKAS | --view FORMA | --command-view "
+                   "FORMA [--verbose] | --pdf FORMA FAILAS [--verbose]]\n";
       return 2;  // as the commands answer a wrong usage
     }
     // Qt would abort with an English message of its own.
@@ -67,6 +76,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     qtHandler = qInstallMessageHandler(endWhenTheDisplayIsOutOfReach);
+    if (content) return kvd507::gui::runViewer(argc, argv, std::move(*content));
     if (viewer) return kvd507::gui::runViewer(argc, argv, argv[2]);
     std::optional<std::filesystem::path> chosen;
     if (argc == 3) chosen = argv[2];

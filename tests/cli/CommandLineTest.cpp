@@ -18,6 +18,7 @@
 #include "cli/WindowLauncher.h"
 #include "runs/ChoiceDefaults.h"
 #include "support/MemoryWorkbook.h"
+#include "support/ShellRun.h"
 #include "support/TempDir.h"
 #include "support/XlsxTestFiles.h"
 
@@ -583,8 +584,10 @@ TEST_F(CommandLineTest, ShowRefusesWhatIsNoWholeDeclaration) {
       {(dir / "cut.ffdata").string(), "Nepavyko perskaityti formos cut.ffdata: "},
   };
   for (const auto& c : cases) {
+    // `view` becomes the window program, which reads the declaration before it makes a window:
+    // run as the user runs it.
     for (const char* command : {"show", "view"}) {
-      const Result r = run({command, c.file});
+      const test::Result r = test::runProgram(KVD507_EXECUTABLE, {command, c.file}, dir.path());
       EXPECT_EQ(r.status, 1) << command << c.file;
       EXPECT_EQ(r.out, "") << command << c.file;
       EXPECT_THAT(r.err, testing::HasSubstr(c.err)) << command;
