@@ -73,6 +73,8 @@ ConvertOptions optionsFrom(const ParsedArguments& arguments) {
 // An unreadable declaration is left for the run to report.
 void refuseOtherPayerOrYear(const ParsedArguments& arguments, const std::filesystem::path& file,
                             const std::string& code, const std::string& year) {
+  // Read only when there is something to compare: the run reads the declaration anyway.
+  if (!arguments.has("--payer-code") && !arguments.has("--year")) return;
   const std::optional<runs::ReplacedDeclaration> existing = runs::describeReplaced(file);
   if (!existing || !existing->readable) return;
   const std::string name = file.filename().string();
