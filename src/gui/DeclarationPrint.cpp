@@ -377,12 +377,13 @@ bool writeDeclarationPdf(const runs::DeclarationContent& content, const QString&
     }
     PdfCanvas canvas(out, metrics.pageLayout(), kPdfResolution, title);
     if (printout.draw(canvas)) return commit(out, error);
-    if (!canvas.lackedGlyph()) {
+    if (!canvas.beyondReach()) {
       error = drawingFailed(out);
       return false;
     }
   }
-  // A character none of the print fonts has: Qt's writer draws it in a font that has it.
+  // A character none of the print fonts has, or a print font that is not TrueType: Qt's writer
+  // draws the printout, finding another font for the one and embedding the other as it is.
   ReplacingFileDevice out(file.toStdString(), inputs);
   if (!out.start()) {
     error = out.error();

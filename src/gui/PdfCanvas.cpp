@@ -75,7 +75,7 @@ void PdfCanvas::startPage(bool landscape) {
 
 void PdfCanvas::text(GlyphText& font, QStringView text, QPointF at) {
   if (!font.covers(text) || (text.contains(u' ') && font.glyphIndex(u' ') == 0)) {
-    lackedGlyph_ = true;
+    beyondReach_ = true;
     return;
   }
   if (&font != font_) {
@@ -122,7 +122,11 @@ void PdfCanvas::endPage() {
 
 bool PdfCanvas::finish() {
   if (inPage_) endPage();
-  if (pages_.empty() || lackedGlyph_ || !fonts_.write(file_, resources_)) return false;
+  if (pages_.empty() || beyondReach_) return false;
+  if (!fonts_.write(file_, resources_)) {
+    beyondReach_ = true;
+    return false;
+  }
   std::string tree = "<< /Type /Pages /Count " + std::to_string(pages_.size()) + " /Kids [";
   for (const int page : pages_) tree += std::to_string(page) + " 0 R ";
   tree += "] >>";

@@ -17,8 +17,9 @@ namespace kvd507::gui {
 // The pages written straight into a PDF file: a cell's text is one text operator drawn with the
 // widths it was laid out with, and the page's content is compressed by libdeflate. Qt's own
 // writer spells every glyph's place apart and compresses with zlib's default level, which made a
-// long printout several times slower. A text with a character that its font has no glyph for
-// is not drawn; lackedGlyph() tells, and Qt's writer, which finds another font, must draw
+// long printout several times slower. What this writer cannot draw, a character that its font
+// has no glyph for or a font that is not TrueType, it leaves out and finish() fails;
+// beyondReach() tells, and Qt's writer, which finds another font and embeds any kind, must draw
 // the printout instead.
 class PdfCanvas : public PageCanvas {
  public:
@@ -31,7 +32,7 @@ class PdfCanvas : public PageCanvas {
   void line(QPointF from, QPointF to, QColor color) override;
   bool finish() override;
 
-  bool lackedGlyph() const { return lackedGlyph_; }
+  bool beyondReach() const { return beyondReach_; }
 
  private:
   void endPage();
@@ -49,7 +50,7 @@ class PdfCanvas : public PageCanvas {
   std::string text_;      // the page's text, drawn over them
   const GlyphText* font_ = nullptr;
   QColor stroke_;
-  bool lackedGlyph_ = false;
+  bool beyondReach_ = false;
 };
 
 }  // namespace kvd507::gui
