@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QFont>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QString>
@@ -10,6 +13,8 @@
 #include <vector>
 
 #include "gui/DeclarationPrint.h"
+#include "gui/GlyphText.h"
+#include "gui/PdfCanvas.h"
 #include "runs/DeclarationContent.h"
 #include "support/ShellRun.h"
 #include "support/TempDir.h"
@@ -116,6 +121,33 @@ TEST(PdfPrintout, ANameInAScriptThePrintFontsLackIsPrintedAsWell) {
   const Result read = runProgram("pdftotext", {"-layout", pdf.string(), "-"}, dir.path());
   for (const char* part : {"KONSTANTINAS ALEKSANDRAVIČIUS-ŽEMAITIS", "ŽYDRŪNAS", "1 iš 3"}) {
     EXPECT_THAT(read.out, testing::HasSubstr(part));
+  }
+}
+
+// Text drawn without having been measured first: a character the font lacks is left out and
+// the canvas says the printout is beyond it, so that it is not taken for a whole PDF.
+TEST(PdfPrintout, TheCanvasRefusesACharacterItsFontLacks) {
+  TempDir dir;
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPointSizeF(9);
+  for (const bool lacking : {false, true}) {
+    gui::GlyphText text(font);
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPageLayout page(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                     QPageLayout::Millimeter);
+    gui::PdfCanvas canvas(pdf, page, 300, QStringLiteral("bandymas"));
+    canvas.startPage(false);
+    canvas.text(text, u"Ąžuolas", QPointF(0, 50));
+    if (lacking) canvas.text(text, u"王", QPointF(0, 100));
+    EXPECT_EQ(canvas.finish(), !lacking);
+    EXPECT_EQ(canvas.beyondReach(), lacking);
+    if (lacking) continue;
+    writeFile(dir / "a.pdf", std::string_view(pdf.data().constData(),
+                                              static_cast<std::size_t>(pdf.data().size())));
+    const Result read = runProgram("pdftotext", {(dir / "a.pdf").string(), "-"}, dir.path());
+    EXPECT_EQ(read.err, "");
+    EXPECT_THAT(read.out, testing::HasSubstr("Ąžuolas"));
   }
 }
 
