@@ -48,12 +48,17 @@ bool isLeadOfTwo(unsigned char c) {
   return c >= 0xC2 && c <= 0xDF;  // 0xC0 and 0xC1 would start overlong forms
 }
 
-const TwoByteUpper* twoByteUpper(char lead, char trail) {
+// The thread's capitals, made as they are first needed.
+TwoByteUppers& twoByteUppers() {
   thread_local std::unique_ptr<TwoByteUppers> uppers;
   if (!uppers) uppers = std::make_unique<TwoByteUppers>();
+  return *uppers;
+}
+
+const TwoByteUpper* twoByteUpper(TwoByteUppers& uppers, char lead, char trail) {
   const unsigned code = ((static_cast<unsigned char>(lead) & 0x1Fu) << 6u) |
                         (static_cast<unsigned char>(trail) & 0x3Fu);
-  TwoByteUpper& upper = (*uppers)[code - kFirstTwoByte];
+  TwoByteUpper& upper = uppers[code - kFirstTwoByte];
   if (upper.size == 0) {
     const std::array<char, 2> character{lead, trail};
     std::string made;
@@ -65,25 +70,34 @@ const TwoByteUpper* twoByteUpper(char lead, char trail) {
   return &upper;
 }
 
+// The most bytes the capitals of a two-byte character may take here (Unicode's longest, for
+// U+0390 and U+03B0, take six); one with more goes to ICU with its text.
+constexpr std::size_t kMostCapitalBytes = 6;
+
 // The capitals of a text of ASCII and well-formed two-byte characters into `upper`; false,
 // with `upper` unfinished, for any other text.
 bool upperCaseTwoByteText(std::string_view text, std::string& upper) {
-  upper.reserve(text.size());
+  TwoByteUppers& uppers = twoByteUppers();
+  // Room for the most the capitals can take (six bytes for two), written through a pointer and
+  // cut to size after.
+  upper.resize(text.size() * (kMostCapitalBytes / 2));
+  char* out = upper.data();
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (isAscii(c)) {
-      upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      *out++ = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
       continue;
     }
     if (!isLeadOfTwo(static_cast<unsigned char>(c)) || i + 1 == text.size() ||
         !isContinuationByte(text[i + 1])) {
       return false;
     }
-    const TwoByteUpper* capitals = twoByteUpper(c, text[i + 1]);
-    if (capitals == nullptr) return false;
-    upper.append(capitals->bytes.data(), capitals->size);
+    const TwoByteUpper* capitals = twoByteUpper(uppers, c, text[i + 1]);
+    if (capitals == nullptr || capitals->size > kMostCapitalBytes) return false;
+    out = std::copy_n(capitals->bytes.data(), capitals->size, out);
     ++i;
   }
+  upper.resize(static_cast<std::size_t>(out - upper.data()));
   return true;
 }
 
