@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "declaration/DeclarationText.h"
+#include "declaration/OddBlocksAhead.h"
 #include "declaration/XmlText.h"
 #include "rows/NumberedText.h"
 #include "rows/Text.h"
@@ -51,71 +53,6 @@ constexpr std::size_t kFixedBytes = 1600;
 std::size_t pageCount(std::size_t rows, std::size_t slotsPerPage) {
   return (rows + slotsPerPage - 1) / slotsPerPage;
 }
-
-bool isAmountCell(std::size_t cell) {
-  return cell == rows::cell::kAmount || cell == rows::cell::kSecondAmount;
-}
-
-// Gathers the text in a buffer that is handed to the sink whenever it fills.
-class DeclarationText {
- public:
-  explicit DeclarationText(ByteSink& sink) : sink_(sink) {
-    text_.reserve(kBufferBytes + kBufferBytes / 4);
-    text_ += "\xEF\xBB\xBF";
-  }
-
-  void line(std::size_t spaces, std::string_view text) {
-    text_.append(spaces, ' ');
-    text_ += text;
-    text_ += "\r\n";
-    flushIfFull();
-  }
-
-  void field(std::size_t spaces, std::string_view name, std::string_view value,
-             Ampersand ampersand = Ampersand::kEscaped) {
-    text_.append(spaces, ' ');
-    text_ += "<Field Name=\"";
-    text_ += name;
-    text_ += "\">";
-    appendXmlText(text_, value, ampersand);
-    text_ += "</Field>\r\n";
-    flushIfFull();
-  }
-
-  // One field of a row slot, opened by `opening` (see slotFieldOpenings), with the amounts'
-  // decimal points made commas.
-  void slotField(std::string_view opening, std::string_view value, std::size_t cell) {
-    text_ += opening;
-    // The name cell holds its "&" escaped already, as the sheet readers leave it.
-    const Ampersand ampersand =
-        cell == rows::cell::kText ? Ampersand::kAlreadyEscaped : Ampersand::kEscaped;
-    const std::size_t valueStart = text_.size();
-    appendXmlText(text_, value, ampersand);
-    if (isAmountCell(cell)) {
-      // Escaping writes a "." wherever the value has one, and never one of its own, so making
-      // the written points commas is making the value's points commas before escaping it.
-      std::replace(text_.begin() + static_cast<std::ptrdiff_t>(valueStart), text_.end(), '.', ',');
-    }
-    text_ += "</Field>\r\n";
-    flushIfFull();
-  }
-
-  // Called after each line, so that every piece ends with one.
-  void flushIfFull() {
-    if (text_.size() >= kBufferBytes) flush();
-  }
-
-  void flush() {
-    sink_.writeTaking(text_);
-    text_.reserve(kBufferBytes + kBufferBytes / 4);
-  }
-
- private:
-  static constexpr std::size_t kBufferBytes = std::size_t{64} * 1024;
-
-  ByteSink& sink_;
-  std::string text_;
-};
 
 class StringSink : public ByteSink {
  public:
@@ -201,28 +138,20 @@ void writeSlot(DeclarationText& out, const AppendixKind& kind,
   }
 }
 
-// Writes every page of one table; `pageNumber` goes on from the pages written before.
-void writePages(DeclarationText& out, const AppendixKind& kind, const rows::RowTable& rows,
-                std::size_t& pageNumber, const DeclarationHeader& header, WriterHost& host) {
-  const std::size_t pages = pageCount(rows.size(), kind.slotsPerPage);
-  const std::vector<std::string> openings = slotFieldOpenings(kind);
-  rows::NumberedText statusText("Eksportuojame ", " įrašą");
-  std::size_t recordIndex = 1;
-  for (std::size_t page = 0; page < pages; ++page) {
-    ++pageNumber;
+// Writes pages `first` to `end` (not included) of one table, `firstNumber` the number of the
+// first of them.
+void writePageRange(DeclarationText& out, const AppendixKind& kind,
+                    const std::vector<std::string>& openings, const rows::RowTable& rows,
+                    std::size_t first, std::size_t end, std::size_t firstNumber,
+                    const DeclarationHeader& header) {
+  for (std::size_t page = first; page < end; ++page) {
+    const std::size_t pageNumber = firstNumber + (page - first);
     out.line(4, "<Page PageDefName=\"" + std::string(kind.pageName) + "\" PageNumber=\"" +
                     std::to_string(pageNumber) + "\">");
     out.line(6, "<Fields Count=\"" + std::string(kind.fieldCount) + "\">");
     for (std::size_t slot = 1; slot <= kind.slotsPerPage; ++slot) {
-      if (recordIndex > rows.size()) {
-        writeSlot(out, kind, openings, slot, nullptr);
-        continue;
-      }
-      host.stepProgress();
-      host.setStatus(statusText(recordIndex));
-      host.processPendingEvents();
-      writeSlot(out, kind, openings, slot, &rows[recordIndex - 1]);
-      ++recordIndex;
+      const std::size_t record = page * kind.slotsPerPage + slot - 1;
+      writeSlot(out, kind, openings, slot, record < rows.size() ? &rows[record] : nullptr);
     }
     // The main page's own payer and year: a page that named another would make the file two
     // declarations in one.
@@ -234,6 +163,45 @@ void writePages(DeclarationText& out, const AppendixKind& kind, const rows::RowT
     out.line(6, "</Fields>");
     out.line(4, "</Page>");
   }
+}
+
+// Pages are made in blocks of this many, every other block on a second thread (OddBlocksAhead).
+constexpr std::size_t kBlockPages = 32;
+
+// Writes every page of one table; `pageNumber` goes on from the pages written before. The host
+// hears of each row, in order, before the block of pages that holds it is written.
+void writePages(DeclarationText& out, const AppendixKind& kind, const rows::RowTable& rows,
+                std::size_t& pageNumber, const DeclarationHeader& header, WriterHost& host) {
+  const std::size_t pages = pageCount(rows.size(), kind.slotsPerPage);
+  const std::vector<std::string> openings = slotFieldOpenings(kind);
+  const std::size_t firstNumber = pageNumber + 1;
+  const std::size_t blocks = (pages + kBlockPages - 1) / kBlockPages;
+  const auto blockEnd = [&](std::size_t block) {
+    return std::min(pages, (block + 1) * kBlockPages);
+  };
+  OddBlocksAhead ahead(blocks, [&](std::size_t block, ByteSink& sink) {
+    DeclarationText text(sink, DeclarationText::Place::kFurtherOn);
+    writePageRange(text, kind, openings, rows, block * kBlockPages, blockEnd(block),
+                   firstNumber + block * kBlockPages, header);
+    text.flush();
+  });
+  rows::NumberedText statusText("Eksportuojame ", " įrašą");
+  std::size_t recordIndex = 1;
+  for (std::size_t block = 0; block < blocks; ++block) {
+    const std::size_t recordEnd = std::min(rows.size(), blockEnd(block) * kind.slotsPerPage);
+    for (; recordIndex <= recordEnd; ++recordIndex) {
+      host.stepProgress();
+      host.setStatus(statusText(recordIndex));
+      host.processPendingEvents();
+    }
+    if (block % 2 == 0) {
+      writePageRange(out, kind, openings, rows, block * kBlockPages, blockEnd(block),
+                     firstNumber + block * kBlockPages, header);
+    } else {
+      for (std::string& piece : ahead.next()) out.writeTaking(piece);
+    }
+  }
+  pageNumber += pages;
 }
 
 }  // namespace

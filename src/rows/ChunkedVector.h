@@ -61,13 +61,27 @@ class ChunkedVector {
   ChunkedVector(const ChunkedVector& other) {
     for (std::size_t i = 0; i < other.size_; ++i) push_back(T(other[i]));
   }
-  ChunkedVector(ChunkedVector&&) noexcept = default;
+  ChunkedVector(ChunkedVector&& other) noexcept
+      : chunks_(std::move(other.chunks_)),
+        size_(std::exchange(other.size_, 0)),
+        capacity_(std::exchange(other.capacity_, 0)) {
+    other.chunks_.clear();
+  }
   ChunkedVector& operator=(const ChunkedVector& other) {
     if (this != &other) *this = ChunkedVector(other);
     return *this;
   }
-  ChunkedVector& operator=(ChunkedVector&&) noexcept = default;
-  ~ChunkedVector() = default;
+  ChunkedVector& operator=(ChunkedVector&& other) noexcept {
+    if (this != &other) {
+      clear();
+      chunks_ = std::move(other.chunks_);
+      other.chunks_.clear();
+      size_ = std::exchange(other.size_, 0);
+      capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+  }
+  ~ChunkedVector() { destroyAll(); }
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -81,11 +95,14 @@ class ChunkedVector {
       chunks_.emplace_back(count);
       capacity_ += count;
     }
-    at(size_) = std::move(value);
+    // Made in place as it comes: a chunk's room is not filled with empty elements first, which
+    // for a table's rows wrote each 2 MiB chunk twice on the thread that reads the sheet.
+    ::new (room(size_)) T(std::move(value));
     ++size_;
   }
 
   void clear() {
+    destroyAll();
     chunks_.clear();
     size_ = 0;
     capacity_ = 0;
@@ -95,33 +112,40 @@ class ChunkedVector {
   const_iterator end() const { return {this, size_}; }
 
  private:
-  // Elements made in a block of their own, value-initialised as a new T[] would make them.
+  // Room for elements in a block of their own; the vector makes and destroys them.
   class Chunk {
    public:
-    explicit Chunk(std::size_t count) : block_(count * sizeof(T)), count_(count) {
-      std::uninitialized_value_construct_n(items(), count_);
-    }
+    explicit Chunk(std::size_t count) : block_(count * sizeof(T)) {}
     Chunk(Chunk&&) noexcept = default;
     Chunk& operator=(Chunk&&) = delete;
     Chunk(const Chunk&) = delete;
     Chunk& operator=(const Chunk&) = delete;
-    ~Chunk() {
-      if (block_.data() != nullptr) std::destroy_n(items(), count_);
-    }
+    ~Chunk() = default;
 
     T* items() const {
-      return std::launder(reinterpret_cast<T*>(block_.data()));  // NOLINT: made there above
+      return std::launder(reinterpret_cast<T*>(block_.data()));  // NOLINT: made there by the vector
     }
+    void* room(std::size_t index) const { return block_.data() + index * sizeof(T); }
 
    private:
     files::LargeBlock block_;
-    std::size_t count_;
   };
+
+  void destroyAll() noexcept {
+    for (std::size_t i = 0; i < size_; ++i) std::destroy_at(&at(i));
+    size_ = 0;
+  }
 
   T& at(std::size_t index) const {
     if (index < FirstChunk) return chunks_[0].items()[index];
     index -= FirstChunk;
     return chunks_[1 + index / LaterChunk].items()[index % LaterChunk];
+  }
+  // Where element `index` is made, before it is.
+  void* room(std::size_t index) const {
+    if (index < FirstChunk) return chunks_[0].room(index);
+    index -= FirstChunk;
+    return chunks_[1 + index / LaterChunk].room(index % LaterChunk);
   }
 
   std::vector<Chunk> chunks_;

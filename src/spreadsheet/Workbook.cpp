@@ -155,23 +155,13 @@ void Sheet::countText(std::uint32_t number) {
   }
 }
 
-const RawCell& Sheet::cell(std::uint32_t row, std::uint32_t column) {
-  const RawRow& cells = this->row(row);
-  if (column == 0 || column > maxColumn_ || column > cells.cells.size()) return emptyCell_;
-  return cells.cells[column - 1];
-}
-
 std::string Sheet::cellText(std::uint32_t row, std::uint32_t column, char decimalSeparator) {
   std::string scratch;
   return std::string(cellText(row, column, decimalSeparator, scratch));
 }
 
-std::string_view Sheet::cellText(std::uint32_t row, std::uint32_t column, char decimalSeparator,
-                                 std::string& scratch) {
-  const RawCell& cell = this->cell(row, column);
-  // Most cells a reader asks for hold text or nothing.
-  if (cell.kind == RawCell::Kind::Text) return cell.textView();
-  if (cell.kind == RawCell::Kind::Empty) return {};
+std::string_view Sheet::otherCellText(const RawCell& cell, std::uint32_t row, std::uint32_t column,
+                                      char decimalSeparator, std::string& scratch) {
   if (!spreadsheet::cellText(cell, decimalSeparator, scratch)) {
     // Error values are what a spreadsheet shows for them: "#N/A", "#DIV/0!", ...
     const ErrorKind kind =

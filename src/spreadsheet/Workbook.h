@@ -69,7 +69,14 @@ class Sheet {
   // text of a cell that holds text is viewed where the row keeps it, valid until another row
   // is asked for; any other text is made in `scratch`.
   std::string_view cellText(std::uint32_t row, std::uint32_t column, char decimalSeparator,
-                            std::string& scratch);
+                            std::string& scratch) {
+    // Most cells a reader asks for hold text or nothing: answered here, inline, as every cell
+    // of every row is asked for.
+    const RawCell& cell = this->cell(row, column);
+    if (cell.kind == RawCell::Kind::Text) return cell.textView();
+    if (cell.kind == RawCell::Kind::Empty) return {};
+    return otherCellText(cell, row, column, decimalSeparator, scratch);
+  }
   // The value of a cell that holds a number (not a date or time); nothing for any other cell.
   std::optional<double> cellNumber(std::uint32_t row, std::uint32_t column);
   // Whether the cell holds a number its format shows as a percentage (0.15 as "15%").
@@ -94,7 +101,14 @@ class Sheet {
   void countText(std::uint32_t number);
   // The cell at (row, column); an empty one where the row has none or the column is past the
   // limit.
-  const RawCell& cell(std::uint32_t row, std::uint32_t column);
+  const RawCell& cell(std::uint32_t row, std::uint32_t column) {
+    const RawRow& cells = this->row(row);
+    if (column == 0 || column > maxColumn_ || column > cells.cells.size()) return emptyCell_;
+    return cells.cells[column - 1];
+  }
+  // cellText of a cell that holds neither text nor nothing: a number, a date, an error value.
+  std::string_view otherCellText(const RawCell& cell, std::uint32_t row, std::uint32_t column,
+                                 char decimalSeparator, std::string& scratch);
 
   std::string fileName_;
   std::string name_;

@@ -9,11 +9,19 @@ namespace {
 class SystemClock final : public Clock {
  public:
   CalendarDate today() const override {
+    // Every row's identification is checked against today: the date is worked out once a
+    // second on each thread, not once a row (localtime_r walks the time zone's rules each call).
+    thread_local std::time_t second = -1;
+    thread_local CalendarDate day{};
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-            static_cast<unsigned>(local.tm_mday)};
+    if (now != second) {
+      std::tm local{};
+      localtime_r(&now, &local);
+      day = {local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+             static_cast<unsigned>(local.tm_mday)};
+      second = now;
+    }
+    return day;
   }
 };
 

@@ -264,6 +264,70 @@ TEST(DeclarationWriter, BuildsALargeDeclarationWhole) {
   EXPECT_THAT(bytes, testing::HasSubstr("<Field Name=\"L1-10\">38000000000</Field>"));
 }
 
+// The numbers that follow `before` in the text, up to the next `after`, in their order.
+std::vector<std::size_t> numbersAfter(std::string_view text, std::string_view before,
+                                      std::string_view after) {
+  std::vector<std::size_t> numbers;
+  for (std::size_t at = text.find(before); at != std::string_view::npos;
+       at = text.find(before, at)) {
+    at += before.size();
+    numbers.push_back(std::stoul(std::string(text.substr(at, text.find(after, at) - at))));
+  }
+  return numbers;
+}
+
+std::vector<std::size_t> oneTo(std::size_t count, std::size_t first = 1) {
+  std::vector<std::size_t> numbers(count);
+  for (std::size_t i = 0; i < count; ++i) numbers[i] = first + i;
+  return numbers;
+}
+
+struct BlockCase {
+  std::size_t lRows;
+  std::size_t uRows;
+};
+
+void PrintTo(const BlockCase& c, std::ostream* out) {
+  *out << c.lRows << " L rows, " << c.uRows << " U rows";
+}
+
+class PageOrderTest : public testing::TestWithParam<BlockCase> {};
+
+// A large declaration's pages are made in blocks of 32, every other block on a second thread:
+// whatever the count, every page and every row comes once, in its place, numbered on, and the
+// host hears of every row in order.
+TEST_P(PageOrderTest, KeepsEveryPageAndRowInOrderAcrossBlocks) {
+  const BlockCase& c = GetParam();
+  RecordingHost host("123", "UAB", "2023");
+  const std::string bytes =
+      build(test::numberedLRows(c.lRows), test::numberedURows(c.uRows), DeclarationHeader{}, host);
+  const std::size_t lPages = (c.lRows + 9) / 10;
+  const std::size_t uPages = (c.uRows + 4) / 5;
+  EXPECT_EQ(numbersAfter(bytes, "PageNumber=\"", "\""), oneTo(1 + lPages + uPages));
+  EXPECT_EQ(numbersAfter(bytes, "<Field Name=\"LapoNr\">", "<"), oneTo(lPages + uPages));
+  EXPECT_EQ(numbersAfter(bytes, "\">ASMUO ", "<"), oneTo(c.lRows));
+  EXPECT_EQ(numbersAfter(bytes, "\">UŽSIENIO ĮMONĖ ", "<"), oneTo(c.uRows));
+  std::vector<std::size_t> reported;
+  for (const std::string& call : host.calls) {
+    if (call.starts_with("status Eksportuojame ")) {
+      reported.push_back(std::stoul(call.substr(std::string_view("status Eksportuojame ").size())));
+    }
+  }
+  std::vector<std::size_t> expected = oneTo(c.lRows);
+  const std::vector<std::size_t> uReported = oneTo(c.uRows);
+  expected.insert(expected.end(), uReported.begin(), uReported.end());
+  EXPECT_EQ(reported, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, PageOrderTest,
+                         testing::Values(BlockCase{320, 160}, BlockCase{321, 161},
+                                         BlockCase{640, 0}, BlockCase{650, 330}, BlockCase{1281, 3},
+                                         BlockCase{5, 961}),
+                         [](const testing::TestParamInfo<BlockCase>& test) {
+                           return "l" + std::to_string(test.param.lRows) + "_u" +
+                                  std::to_string(test.param.uRows);
+                         });
+
 struct TextCase {
   const char* what;
   std::string value;

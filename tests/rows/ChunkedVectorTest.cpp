@@ -73,5 +73,48 @@ TEST(ChunkedVectorTest, CopiesAreDeepAndClearEmpties) {
   EXPECT_EQ(listed(strings), listed(copy));
 }
 
+// Counts the elements alive, so that one made twice, never destroyed or destroyed twice shows.
+struct Counted {
+  static inline int alive = 0;
+  std::string text;
+  explicit Counted(std::string t) : text(std::move(t)) { ++alive; }
+  Counted(const Counted& other) : text(other.text) { ++alive; }
+  Counted(Counted&& other) noexcept : text(std::move(other.text)) { ++alive; }
+  Counted& operator=(const Counted&) = default;
+  Counted& operator=(Counted&&) = default;
+  ~Counted() { --alive; }
+};
+
+// Elements are made as they are added, not a chunk's worth at once, and every one is destroyed
+// once: by clear(), by the vector's end, or by the vector moved into or assigned over it.
+TEST(ChunkedVectorTest, MakesEachElementAsItComesAndDestroysItOnce) {
+  using Counteds = ChunkedVector<Counted, 4, 8>;
+  const auto filled = [](std::size_t count) {
+    Counteds counteds;
+    for (std::size_t i = 0; i < count; ++i) counteds.push_back(Counted(std::to_string(i)));
+    return counteds;
+  };
+  {
+    Counteds a = filled(13);  // past the first chunk's edge and into the third chunk
+    EXPECT_EQ(Counted::alive, 13);
+    Counteds b = std::move(a);
+    EXPECT_EQ(Counted::alive, 13);
+    EXPECT_TRUE(a.empty());  // NOLINT(bugprone-use-after-move): left empty on purpose
+    EXPECT_EQ(b[12].text, "12");
+    Counteds c = filled(5);
+    EXPECT_EQ(Counted::alive, 18);
+    c = std::move(b);  // c's own five go
+    EXPECT_EQ(Counted::alive, 13);
+    const Counteds d = c;
+    EXPECT_EQ(Counted::alive, 26);
+    c.clear();
+    EXPECT_EQ(Counted::alive, 13);
+    c.push_back(Counted("again"));
+    EXPECT_EQ(c[0].text, "again");
+    EXPECT_EQ(d[4].text, "4");
+  }
+  EXPECT_EQ(Counted::alive, 0);
+}
+
 }  // namespace
 }  // namespace kvd507::rows

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
 #include <unicode/locid.h>
+#include <unicode/stringpiece.h>
 
 #include <string>
 
@@ -46,6 +49,40 @@ TEST(Text, UpperCasesEveryLetterWithoutALanguagesRules) {
     const char expected = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     EXPECT_EQ(upperCase(std::string(1, c) + "ė"), std::string(1, expected) + "Ė") << byte;
     EXPECT_EQ(upperCase(std::string(1, c)), std::string(1, expected)) << byte;
+  }
+}
+
+// What ICU makes of a whole text, which the upper-casing must match byte for byte however it
+// gets there.
+std::string icuUpper(const std::string& text) {
+  std::string upper;
+  icu::StringByteSink<std::string> sink(&upper);
+  UErrorCode status = U_ZERO_ERROR;
+  icu::CaseMap::utf8ToUpper("", 0, icu::StringPiece(text), sink, nullptr, status);
+  EXPECT_TRUE(U_SUCCESS(status));
+  return upper;
+}
+
+// Two-byte characters are upper-cased one by one, each as ICU makes it once: every one of them,
+// met twice in a text, and the texts where that shortcut must not be taken.
+TEST(Text, UpperCasesEveryTwoByteCharacterAsICUDoesTheWholeText) {
+  for (unsigned code = 0x80; code < 0x800; ++code) {
+    const std::string character{static_cast<char>(0xC0 | (code >> 6)),
+                                static_cast<char>(0x80 | (code & 0x3F))};
+    const std::string text = "a" + character + " b" + character + "ė";
+    EXPECT_EQ(upperCase(text), icuUpper(text)) << std::hex << code;
+  }
+  const char* const others[] = {
+      "abÄ",  // a lead byte at the end
+      "Ä"
+      "aÄ",             // a lead byte without its second byte
+      "ÁÄ",          // an overlong form
+      "Ä",            // a second byte too many
+      "ė„Ąžuolas“ ŉ ß ΐ",  // three-byte characters among two-byte ones, and expansions
+      "ėįð",      // a four-byte character
+  };
+  for (const char* text : others) {
+    EXPECT_EQ(upperCase(text), icuUpper(text)) << text;
   }
 }
 
