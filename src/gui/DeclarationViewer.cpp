@@ -20,9 +20,9 @@
 
 #include "errors/Headlines.h"
 #include "gui/AppendixModel.h"
-#include "gui/DeclarationPrint.h"
 #include "gui/DeclarationTables.h"
 #include "gui/SummaryTables.h"
+#include "gui/printout/DeclarationPrint.h"
 #include "rows/Amount.h"
 
 namespace kvd507::gui {

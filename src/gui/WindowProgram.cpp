@@ -14,11 +14,11 @@
 
 #include "errors/Error.h"
 #include "errors/Headlines.h"
-#include "gui/DeclarationPrint.h"
 #include "gui/DeclarationViewer.h"
 #include "gui/MainWindow.h"
 #include "gui/ViewerOpener.h"
 #include "gui/WindowServices.h"
+#include "gui/printout/DeclarationPrint.h"
 #include "runs/DeclarationContent.h"
 #include "runs/ProgramFolder.h"
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "WindowDriver.h"
-#include "gui/DeclarationPrint.h"
 #include "gui/DeclarationViewer.h"
+#include "gui/printout/DeclarationPrint.h"
 #include "runs/ConversionRun.h"
 #include "runs/FakeRunHost.h"
 #include "support/MemoryWorkbook.h"

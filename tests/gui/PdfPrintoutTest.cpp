@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/DeclarationPrint.h"
-#include "gui/GlyphText.h"
-#include "gui/PdfCanvas.h"
+#include "gui/printout/DeclarationPrint.h"
+#include "gui/printout/GlyphText.h"
+#include "gui/printout/PdfCanvas.h"
 #include "runs/DeclarationContent.h"
 #include "support/ShellRun.h"
 #include "support/TempDir.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "gui/TrueTypeSubset.h"
+#include "gui/printout/TrueTypeSubset.h"
 #include "support/TempDir.h"
 
 namespace kvd507::test {

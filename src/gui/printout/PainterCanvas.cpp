@@ -1,9 +1,9 @@
-#include "gui/PainterCanvas.h"
+#include "gui/printout/PainterCanvas.h"
 
 #include <QPagedPaintDevice>
 #include <algorithm>
 
-#include "gui/GlyphText.h"
+#include "gui/printout/GlyphText.h"
 
 namespace kvd507::gui {
 

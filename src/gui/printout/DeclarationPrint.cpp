@@ -1,4 +1,4 @@
-#include "gui/DeclarationPrint.h"
+#include "gui/printout/DeclarationPrint.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "gui/DeclarationTables.h"
-#include "gui/GlyphText.h"
-#include "gui/PainterCanvas.h"
-#include "gui/PdfCanvas.h"
-#include "gui/PrintedTable.h"
-#include "gui/ReplacingFileDevice.h"
+#include "gui/printout/GlyphText.h"
+#include "gui/printout/PainterCanvas.h"
+#include "gui/printout/PdfCanvas.h"
+#include "gui/printout/PrintedTable.h"
+#include "gui/printout/ReplacingFileDevice.h"
 
 namespace kvd507::gui {
 namespace {

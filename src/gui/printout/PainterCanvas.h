@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <vector>
 
-#include "gui/PageCanvas.h"
+#include "gui/printout/PageCanvas.h"
 
 class QPagedPaintDevice;
 

@@ -1,4 +1,4 @@
-#include "gui/PdfFile.h"
+#include "gui/printout/PdfFile.h"
 
 #include <libdeflate.h>
 

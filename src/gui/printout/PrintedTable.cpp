@@ -1,12 +1,12 @@
-#include "gui/PrintedTable.h"
+#include "gui/printout/PrintedTable.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
 
-#include "gui/GlyphText.h"
-#include "gui/PageCanvas.h"
+#include "gui/printout/GlyphText.h"
+#include "gui/printout/PageCanvas.h"
 #include "text/XmlReferences.h"
 
 namespace kvd507::gui {

@@ -1,4 +1,4 @@
-#include "gui/TrueTypeSubset.h"
+#include "gui/printout/TrueTypeSubset.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "gui/ReplacingFileDevice.h"
+#include "gui/printout/ReplacingFileDevice.h"
 
 #include <string_view>
 #include <utility>

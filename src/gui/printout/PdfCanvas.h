@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/PageCanvas.h"
-#include "gui/PdfFile.h"
-#include "gui/PdfFonts.h"
+#include "gui/printout/PageCanvas.h"
+#include "gui/printout/PdfFile.h"
+#include "gui/printout/PdfFonts.h"
 
 class QIODevice;
 

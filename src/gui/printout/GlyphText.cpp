@@ -1,4 +1,4 @@
-#include "gui/GlyphText.h"
+#include "gui/printout/GlyphText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "gui/PdfFonts.h"
+#include "gui/printout/PdfFonts.h"
 
 #include <QByteArray>
 #include <QRawFont>
@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "gui/GlyphText.h"
-#include "gui/PdfFile.h"
-#include "gui/TrueTypeSubset.h"
+#include "gui/printout/GlyphText.h"
+#include "gui/printout/PdfFile.h"
+#include "gui/printout/TrueTypeSubset.h"
 
 namespace kvd507::gui {
 namespace {

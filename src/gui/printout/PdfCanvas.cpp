@@ -1,4 +1,4 @@
-#include "gui/PdfCanvas.h"
+#include "gui/printout/PdfCanvas.h"
 
 #include <QRawFont>
 #include <array>
@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "gui/GlyphText.h"
+#include "gui/printout/GlyphText.h"
 
 namespace kvd507::gui {
 namespace {
