@@ -34,7 +34,6 @@ std::string ref(int object) {
 // One font file and the glyphs its sizes drew.
 struct FontFile {
   QRawFont raw;
-  std::vector<const GlyphText*> sizes;
   std::map<std::uint32_t, char16_t> characters;  // by glyph
   std::string name;                              // as the PDF names it, with the subset's tag
 };
@@ -82,7 +81,8 @@ std::string descriptor(const FontFile& font, int file) {
     return static_cast<std::int16_t>(static_cast<unsigned char>(head[offset]) << 8U |
                                      static_cast<unsigned char>(head[offset + 1]));
   };
-  const double units = static_cast<std::uint16_t>(at(18));
+  // Units per em: 16 to 16384 in any font a viewer draws.
+  const double units = std::max<std::uint16_t>(16, static_cast<std::uint16_t>(at(18)));
   const double box = 1000 / units;
   return "<< /Type /FontDescriptor /FontName /" + font.name + " /Flags 32 /FontBBox [" +
          number(at(36) * box) + " " + number(at(38) * box) + " " + number(at(40) * box) + " " +
@@ -138,10 +138,9 @@ bool PdfFonts::write(PdfFile& file, int resources) const {
       return f.raw.familyName() == raw.familyName() && f.raw.styleName() == raw.styleName();
     });
     if (same == files.end()) {
-      files.push_back({raw, {}, {}, {}});
+      files.push_back({raw, {}, {}});
       same = files.end() - 1;
     }
-    same->sizes.push_back(size);
     for (const GlyphText::UsedGlyph& glyph : size->usedGlyphs()) {
       same->characters.emplace(glyph.index, glyph.character);
     }
