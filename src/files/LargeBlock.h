@@ -25,6 +25,8 @@ class LargeBlock {
 
   char* data() const { return data_; }
   std::size_t size() const { return size_; }
+  // Whether the block is mapped from the system (a megabyte or more), not from the heap.
+  bool mapped() const { return mapped_ > 0; }
 
   // Gives the memory of the whole huge pages among the first `bytes` back to the system, for
   // a block that is read front to back once: what was read stops counting as the process's.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "files/FaultInFromEnd.h"
 #include "files/LargeBlock.h"
 
 namespace kvd507::files {
@@ -51,6 +52,28 @@ TEST(LargeBlock, ReleasingTheFrontKeepsTheRest) {
   small.data()[0] = 'y';
   small.releaseFront(100);
   EXPECT_EQ(small.data()[0], 'y');
+}
+
+// The pages made present from the end never change a byte: neither what the owner writes
+// meanwhile from the front nor the zeros of what it has not reached. A block that is not
+// worth a thread, or one from the heap, is left as it is.
+TEST(FaultInFromEnd, MakesPagesPresentWithoutWritingIntoThem) {
+  for (const std::size_t size :
+       {std::size_t{100}, FaultInFromEnd::kFromBytes - 1, FaultInFromEnd::kFromBytes + 12345}) {
+    SCOPED_TRACE(size);
+    LargeBlock block(size);
+    // A heap block's bytes start as anything: all of it is written.
+    const std::size_t written = block.mapped() ? size / 3 : size;
+    {
+      const FaultInFromEnd readied(block);
+      for (std::size_t i = 0; i < written; ++i) block.data()[i] = static_cast<char>(i % 251 + 1);
+    }
+    bool same = true;
+    for (std::size_t i = 0; i < size; ++i) {
+      same = same && block.data()[i] == (i < written ? static_cast<char>(i % 251 + 1) : '\0');
+    }
+    EXPECT_TRUE(same);
+  }
 }
 
 }  // namespace

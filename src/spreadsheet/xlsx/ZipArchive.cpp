@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "files/FaultInFromEnd.h"
 #include "files/RegularFile.h"
 #include "spreadsheet/WorkbookError.h"
 #include "text/Hex.h"
@@ -190,10 +191,14 @@ bool ZipEntry::tryInflateWhole() {
   files::LargeBlock bytes(whole.size);
   libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
   if (inflater == nullptr) return false;
-  // Without a place for the size it came to, libdeflate succeeds only when the data inflates
-  // to exactly the size the directory gives.
-  const libdeflate_result result = libdeflate_deflate_decompress(
-      inflater, packed.data(), whole.packedSize, bytes.data(), whole.size, nullptr);
+  libdeflate_result result = LIBDEFLATE_BAD_DATA;
+  {
+    const files::FaultInFromEnd readied(bytes);
+    // Without a place for the size it came to, libdeflate succeeds only when the data inflates
+    // to exactly the size the directory gives.
+    result = libdeflate_deflate_decompress(inflater, packed.data(), whole.packedSize, bytes.data(),
+                                           whole.size, nullptr);
+  }
   libdeflate_free_decompressor(inflater);
   if (result != LIBDEFLATE_SUCCESS) return false;
   if (libdeflate_crc32(0, bytes.data(), whole.size) != whole.crc) return false;
