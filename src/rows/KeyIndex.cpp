@@ -1,6 +1,7 @@
 #include "rows/KeyIndex.h"
 
 #include <bit>
+#include <memory>
 #include <utility>
 
 namespace kvd507::rows {
@@ -12,9 +13,27 @@ std::size_t KeyIndex::firstSlot(std::size_t hash) const {
   return static_cast<std::size_t>(mixed >> shift_);
 }
 
+KeyIndex::KeyIndex(KeyIndex&& other) noexcept
+    : block_(std::move(other.block_)),
+      slots_(std::exchange(other.slots_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      used_(std::exchange(other.used_, 0)),
+      shift_(std::exchange(other.shift_, 64)) {}
+
+KeyIndex& KeyIndex::operator=(KeyIndex&& other) noexcept {
+  if (this != &other) {
+    block_ = std::move(other.block_);
+    slots_ = std::exchange(other.slots_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    used_ = std::exchange(other.used_, 0);
+    shift_ = std::exchange(other.shift_, 64);
+  }
+  return *this;
+}
+
 std::size_t KeyIndex::find(std::size_t hash) const {
-  if (slots_.empty()) return kNone;
-  for (std::size_t i = firstSlot(hash);; i = (i + 1) & (slots_.size() - 1)) {
+  if (size_ == 0) return kNone;
+  for (std::size_t i = firstSlot(hash);; i = nextSlot(i)) {
     const Slot& slot = slots_[i];
     if (slot.row == kNone) return kNone;
     if (slot.hash == hash) return slot.row;
@@ -22,8 +41,8 @@ std::size_t KeyIndex::find(std::size_t hash) const {
 }
 
 std::size_t KeyIndex::add(std::size_t hash, std::size_t row) {
-  if (2 * (used_ + 1) > slots_.size()) grow();
-  for (std::size_t i = firstSlot(hash);; i = (i + 1) & (slots_.size() - 1)) {
+  if (2 * (used_ + 1) > size_) grow();
+  for (std::size_t i = firstSlot(hash);; i = nextSlot(i)) {
     Slot& slot = slots_[i];
     if (slot.row == kNone) {
       slot = {hash, row};
@@ -35,20 +54,30 @@ std::size_t KeyIndex::add(std::size_t hash, std::size_t row) {
 }
 
 void KeyIndex::clear() {
-  slots_.clear();
+  block_ = files::LargeBlock();
+  slots_ = nullptr;
+  size_ = 0;
   used_ = 0;
   shift_ = 64;
 }
 
 void KeyIndex::grow() {
-  std::vector<Slot> old =
-      std::exchange(slots_, std::vector<Slot>(slots_.empty() ? kFirstSize : 2 * slots_.size()));
-  shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots_.size()));
-  for (const Slot& slot : old) {
-    if (slot.row == kNone) continue;
-    std::size_t i = firstSlot(slot.hash);
-    while (slots_[i].row != kNone) i = (i + 1) & (slots_.size() - 1);
-    slots_[i] = slot;
+  const std::size_t size = size_ == 0 ? kFirstSize : 2 * size_;
+  files::LargeBlock block(size * sizeof(Slot));
+  // The block's bytes are raw: each slot is made, free, before any is looked at.
+  Slot* slots =
+      std::uninitialized_value_construct_n(reinterpret_cast<Slot*>(block.data()), size) - size;
+  const Slot* old = slots_;
+  const std::size_t oldSize = size_;
+  files::LargeBlock oldBlock = std::exchange(block_, std::move(block));
+  slots_ = slots;
+  size_ = size;
+  shift_ = 64 - static_cast<unsigned>(std::countr_zero(size_));
+  for (std::size_t s = 0; s < oldSize; ++s) {
+    if (old[s].row == kNone) continue;
+    std::size_t i = firstSlot(old[s].hash);
+    while (slots_[i].row != kNone) i = nextSlot(i);
+    slots_[i] = old[s];
   }
 }
 

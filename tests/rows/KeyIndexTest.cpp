@@ -4,6 +4,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "rows/KeyIndex.h"
 
@@ -22,6 +23,15 @@ TEST(KeyIndex, GivesTheLatestRowOfAHashAndTheOneBeforeIt) {
   index.clear();
   EXPECT_EQ(index.find(7), KeyIndex::kNone);
   EXPECT_EQ(index.add(7, 5), KeyIndex::kNone);
+
+  // The slots go with a moved index; the one moved from is empty and can be used again.
+  KeyIndex moved(std::move(index));
+  EXPECT_EQ(moved.find(7), 5U);
+  EXPECT_EQ(index.find(7), KeyIndex::kNone);  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(index.add(7, 6), KeyIndex::kNone);
+  KeyIndex assigned;
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned.find(7), 5U);
 }
 
 struct Spread {
