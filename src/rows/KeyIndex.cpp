@@ -64,14 +64,13 @@ void KeyIndex::clear() {
 void KeyIndex::grow() {
   const std::size_t size = size_ == 0 ? kFirstSize : 2 * size_;
   files::LargeBlock block(size * sizeof(Slot));
-  // The block's bytes are raw: each slot is made, free, before any is looked at.
-  Slot* slots =
-      std::uninitialized_value_construct_n(reinterpret_cast<Slot*>(block.data()), size) - size;
-  const Slot* old = slots_;
-  const std::size_t oldSize = size_;
-  files::LargeBlock oldBlock = std::exchange(block_, std::move(block));
-  slots_ = slots;
-  size_ = size;
+  // The block's bytes are raw: every slot is made, free, before any is looked at.
+  auto* slots = reinterpret_cast<Slot*>(block.data());
+  std::uninitialized_value_construct_n(slots, size);
+  // The old slots stay until they are moved over.
+  const files::LargeBlock oldBlock = std::exchange(block_, std::move(block));
+  const Slot* old = std::exchange(slots_, slots);
+  const std::size_t oldSize = std::exchange(size_, size);
   shift_ = 64 - static_cast<unsigned>(std::countr_zero(size_));
   for (std::size_t s = 0; s < oldSize; ++s) {
     if (old[s].row == kNone) continue;
