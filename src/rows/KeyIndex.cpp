@@ -1,5 +1,6 @@
 #include "rows/KeyIndex.h"
 
+#include <algorithm>
 #include <bit>
 #include <memory>
 #include <utility>
@@ -11,6 +12,26 @@ std::size_t KeyIndex::firstSlot(std::size_t hash) const {
   // differ only in a few bits, high or low, still land apart.
   const std::uint64_t mixed = static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ULL;
   return static_cast<std::size_t>(mixed >> shift_);
+}
+
+KeyIndex::Slot* KeyIndex::freeSlots(files::LargeBlock& block, std::size_t size) {
+  block = files::LargeBlock(size * sizeof(Slot));
+  // The block's bytes are raw: every slot is made, free, before any is looked at.
+  auto* slots = reinterpret_cast<Slot*>(block.data());
+  std::uninitialized_value_construct_n(slots, size);
+  return slots;
+}
+
+KeyIndex::KeyIndex(const KeyIndex& other)
+    : size_(other.size_), used_(other.used_), shift_(other.shift_) {
+  if (size_ == 0) return;
+  slots_ = freeSlots(block_, size_);
+  std::copy_n(other.slots_, size_, slots_);
+}
+
+KeyIndex& KeyIndex::operator=(const KeyIndex& other) {
+  if (this != &other) *this = KeyIndex(other);
+  return *this;
 }
 
 KeyIndex::KeyIndex(KeyIndex&& other) noexcept
@@ -63,10 +84,8 @@ void KeyIndex::clear() {
 
 void KeyIndex::grow() {
   const std::size_t size = size_ == 0 ? kFirstSize : 2 * size_;
-  files::LargeBlock block(size * sizeof(Slot));
-  // The block's bytes are raw: every slot is made, free, before any is looked at.
-  auto* slots = reinterpret_cast<Slot*>(block.data());
-  std::uninitialized_value_construct_n(slots, size);
+  files::LargeBlock block;
+  Slot* slots = freeSlots(block, size);
   // The old slots stay until they are moved over.
   const files::LargeBlock oldBlock = std::exchange(block_, std::move(block));
   const Slot* old = std::exchange(slots_, slots);

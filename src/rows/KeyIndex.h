@@ -18,10 +18,10 @@ class KeyIndex {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   KeyIndex() = default;
+  KeyIndex(const KeyIndex& other);
   KeyIndex(KeyIndex&& other) noexcept;
+  KeyIndex& operator=(const KeyIndex& other);
   KeyIndex& operator=(KeyIndex&& other) noexcept;
-  KeyIndex(const KeyIndex&) = delete;
-  KeyIndex& operator=(const KeyIndex&) = delete;
   ~KeyIndex() = default;
 
   // The latest row added with this hash, or kNone.
@@ -40,6 +40,8 @@ class KeyIndex {
 
   std::size_t firstSlot(std::size_t hash) const;
   std::size_t nextSlot(std::size_t slot) const { return (slot + 1) & (size_ - 1); }
+  // Room for `size` slots, each free.
+  static Slot* freeSlots(files::LargeBlock& block, std::size_t size);
   void grow();
 
   static constexpr std::size_t kFirstSize = 64;

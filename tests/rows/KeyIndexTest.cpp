@@ -24,7 +24,12 @@ TEST(KeyIndex, GivesTheLatestRowOfAHashAndTheOneBeforeIt) {
   EXPECT_EQ(index.find(7), KeyIndex::kNone);
   EXPECT_EQ(index.add(7, 5), KeyIndex::kNone);
 
-  // The slots go with a moved index; the one moved from is empty and can be used again.
+  // A copy has slots of its own; the slots go with a moved index, and the one moved from is
+  // empty and can be used again.
+  KeyIndex copy(index);
+  copy.add(8, 9);
+  EXPECT_EQ(copy.find(7), 5U);
+  EXPECT_EQ(index.find(8), KeyIndex::kNone);
   KeyIndex moved(std::move(index));
   EXPECT_EQ(moved.find(7), 5U);
   EXPECT_EQ(index.find(7), KeyIndex::kNone);  // NOLINT(bugprone-use-after-move)
