@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "spreadsheet/WorkbookError.h"
@@ -12,6 +13,8 @@ namespace kvd507::spreadsheet::xlsx {
 namespace {
 
 constexpr std::uint64_t kLimit = std::uint64_t{1} << 30;
+constexpr ZipArchive::Inflater kInflaters[] = {ZipArchive::Inflater::Igzip,
+                                               ZipArchive::Inflater::Zlib};
 
 // Several chunks and a piece, with no run long enough to hide a chunk read twice or skipped.
 std::string longPart() {
@@ -36,10 +39,9 @@ TEST_P(InflateAheadTest, GivesThePartAsInflatedWhateverTheReadSize) {
   test::TempDir dir;
   const std::string part = longPart();
   test::writeZip(dir / "a.zip", {{"a.xml", part}, {"b.xml", "second"}});
-  // Inflated whole with libdeflate, and piece by piece with zlib.
-  for (const std::uint64_t wholePartBytes : {ZipArchive::kWholePartBytes, std::uint64_t{0}}) {
-    SCOPED_TRACE(wholePartBytes);
-    ZipArchive archive(dir / "a.zip", kLimit, wholePartBytes);
+  for (const ZipArchive::Inflater inflater : kInflaters) {
+    SCOPED_TRACE(static_cast<int>(inflater));
+    ZipArchive archive(dir / "a.zip", kLimit, inflater);
     InflateAhead entry(archive.open("a.xml", kLimit));
     EXPECT_EQ(readAll(entry, GetParam()), part);
     EXPECT_EQ(entry.read(nullptr, 0), 0U);
@@ -56,15 +58,15 @@ INSTANTIATE_TEST_SUITE_P(ReadSizes, InflateAheadTest,
 TEST(InflateAhead, StoppedEarlyLeavesTheArchiveToAnotherPart) {
   test::TempDir dir;
   test::writeZip(dir / "a.zip", {{"a.xml", longPart()}, {"b.xml", "second"}});
-  for (const std::uint64_t wholePartBytes : {ZipArchive::kWholePartBytes, std::uint64_t{0}}) {
-    SCOPED_TRACE(wholePartBytes);
-    ZipArchive archive(dir / "a.zip", kLimit, wholePartBytes);
+  for (const ZipArchive::Inflater inflater : kInflaters) {
+    SCOPED_TRACE(static_cast<int>(inflater));
+    ZipArchive archive(dir / "a.zip", kLimit, inflater);
     InflateAhead first(archive.open("a.xml", kLimit));
     char byte = 0;
     ASSERT_EQ(first.read(&byte, 1), 1U);
     first.stop();
-    // The rest of the chunk in hand, then nothing; a part inflated whole has none in hand.
-    EXPECT_EQ(readAll(first, 4096).size(), wholePartBytes == 0 ? InflateAhead::kChunkBytes - 1 : 0);
+    // The rest of the chunk in hand, then nothing.
+    EXPECT_EQ(readAll(first, 4096).size(), InflateAhead::kChunkBytes - 1);
 
     InflateAhead second(archive.open("b.xml", kLimit));
     EXPECT_EQ(readAll(second, 4096), "second");
@@ -92,46 +94,90 @@ void changeField(std::string& zip, const std::string& part, std::size_t localOff
   }
 }
 
-// What reading the part comes to: its bytes, or the failure's kind and text.
-std::string outcome(const std::filesystem::path& file, std::uint64_t wholePartBytes) {
+// What reading the part comes to: how many of its bytes were read, and the failure's kind and
+// text, if any.
+struct Outcome {
+  std::string bytes;
+  std::optional<ErrorKind> failure;
+  std::string text;
+};
+Outcome outcome(const std::filesystem::path& file, ZipArchive::Inflater inflater) {
+  Outcome result;
   try {
-    ZipArchive archive(file, kLimit, wholePartBytes);
+    ZipArchive archive(file, kLimit, inflater);
     InflateAhead entry(archive.open("a.xml", kLimit));
-    return readAll(entry, 4096);
+    std::string buffer(4096, '\0');
+    while (const std::size_t got = entry.read(buffer.data(), buffer.size())) {
+      result.bytes.append(buffer, 0, got);
+    }
   } catch (const WorkbookError& e) {
-    return "failed " + std::to_string(static_cast<int>(e.kind())) + ": " + e.what();
+    result.failure = e.kind();
+    result.text = e.what();
   }
+  return result;
 }
 
-// Inflating a part whole is only a faster way to the same result: where the directory's size
-// or CRC is not the data's, or the data is damaged, reading comes to what zlib comes to.
-TEST(InflateAhead, APartInflatedWholeReadsAsZlibReadsIt) {
+// ISA-L reads a part as zlib does where the directory is wrong: the sizes it gives are not
+// trusted (the entry counts what is inflated) and the CRC is checked once the data has ended.
+// Only data cut short is stricter: zlib finishes the last block without its last byte, igzip
+// calls that damage. Whatever fails hands out only bytes of the part before it fails.
+TEST(InflateAhead, IgzipReadsAPartAsZlibDoes) {
   struct Case {
     const char* what;
     std::size_t localOffset;  // of the field in the local header
     std::size_t centralOffset;
     std::int32_t delta;  // 0: nothing is changed
+    bool igzipFails;
+    bool zlibFails;
   };
   const Case cases[] = {
-      {"intact", 14, 16, 0},
-      {"another CRC", 14, 16, 1},
-      {"a size one byte larger", 22, 24, 1},
-      {"a size one byte smaller", 22, 24, -1},
-      {"a packed size one byte smaller", 18, 20, -1},
+      {"intact", 14, 16, 0, false, false},
+      {"another CRC", 14, 16, 1, true, true},
+      {"a size one byte larger", 22, 24, 1, false, false},
+      {"a size one byte smaller", 22, 24, -1, false, false},
+      {"a packed size one byte smaller", 18, 20, -1, true, false},
   };
   test::TempDir dir;
+  const std::string part = longPart();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto file = dir / "a.zip";
-    test::writeZip(file, {{"a.xml", longPart()}});
+    test::writeZip(file, {{"a.xml", part}});
     std::string zip = test::readFile(file);
     changeField(zip, "a.xml", c.localOffset, c.centralOffset, c.delta);
     test::writeFile(file, zip);
-    const std::string whole = outcome(file, ZipArchive::kWholePartBytes);
-    EXPECT_EQ(whole, outcome(file, 0));
-    if (c.delta == 0) {
-      EXPECT_EQ(whole, longPart());
+    for (const ZipArchive::Inflater inflater : kInflaters) {
+      SCOPED_TRACE(inflater == ZipArchive::Inflater::Igzip ? "igzip" : "zlib");
+      const Outcome got = outcome(file, inflater);
+      if (!(inflater == ZipArchive::Inflater::Igzip ? c.igzipFails : c.zlibFails)) {
+        EXPECT_FALSE(got.failure) << got.text;
+        EXPECT_TRUE(got.bytes == part) << got.bytes.size() << " bytes";
+        continue;
+      }
+      EXPECT_TRUE(got.bytes == part.substr(0, got.bytes.size()));
+      EXPECT_EQ(got.failure, ErrorKind::kWorkbookDamaged);
+      EXPECT_NE(got.text.find("a.xml is damaged"), std::string::npos) << got.text;
     }
+  }
+}
+
+// Damaged compressed data fails reading, naming the part, after bytes of the part only.
+TEST(InflateAhead, DamagedDataFailsAfterBytesOfThePartOnly) {
+  test::TempDir dir;
+  const auto file = dir / "a.zip";
+  const std::string part = longPart();
+  test::writeZip(file, {{"a.xml", part}});
+  std::string zip = test::readFile(file);
+  const std::size_t data = zip.find("a.xml") + 5 + 1000;  // into the stored data
+  for (std::size_t i = data; i < data + 64; ++i) zip[i] = static_cast<char>(~zip[i]);
+  test::writeFile(file, zip);
+  for (const ZipArchive::Inflater inflater : kInflaters) {
+    SCOPED_TRACE(inflater == ZipArchive::Inflater::Igzip ? "igzip" : "zlib");
+    const Outcome got = outcome(file, inflater);
+    EXPECT_EQ(got.failure, ErrorKind::kWorkbookDamaged);
+    EXPECT_NE(got.text.find("a.xml is damaged"), std::string::npos) << got.text;
+    EXPECT_LT(got.bytes.size(), part.size());
+    EXPECT_TRUE(got.bytes == part.substr(0, got.bytes.size()));
   }
 }
 

@@ -1,6 +1,5 @@
 #include "spreadsheet/xlsx/ZipArchive.h"
 
-#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -8,7 +7,6 @@
 #include <cstring>
 #include <utility>
 
-#include "files/FaultInFromEnd.h"
 #include "files/RegularFile.h"
 #include "spreadsheet/WorkbookError.h"
 #include "text/Hex.h"
@@ -60,12 +58,6 @@ std::string mebibytes(std::uint64_t bytes) {
   return std::to_string(bytes >> 20) + " MiB";
 }
 
-// DEFLATE inflates at most 1032 bytes from one; a directory that says more is not to be
-// trusted, and neither is one whose packed size is far beyond what any compressor writes.
-bool plausibleSizes(std::uint64_t packed, std::uint64_t size) {
-  return packed > 0 && size > 0 && size / 1032 <= packed && packed <= size + size / 4 + 1024;
-}
-
 WorkbookError unreadablePart(const std::string& file, std::string_view part, zip* archive) {
   return {ErrorKind::kWorkbookDamaged,
           {file},
@@ -75,8 +67,8 @@ WorkbookError unreadablePart(const std::string& file, std::string_view part, zip
 }  // namespace
 
 ZipArchive::ZipArchive(const std::filesystem::path& file, std::uint64_t totalLimit,
-                       std::uint64_t wholePartBytes)
-    : fileName_(file.string()), totalLimit_(totalLimit), wholePartBytes_(wholePartBytes) {
+                       Inflater inflater)
+    : fileName_(file.string()), totalLimit_(totalLimit), inflater_(inflater) {
   files::RegularFile regular = [&] {
     try {
       return files::RegularFile(file);
@@ -122,24 +114,20 @@ ZipEntry ZipArchive::open(std::string_view part, std::uint64_t limit) {
     throw WorkbookError(ErrorKind::kWorkbookEncrypted, {fileName_},
                         "the workbook part " + std::string(part) + " is encrypted");
   }
-  // A part the directory describes plainly, within every bound, is read packed and inflated
-  // whole; anything else, as well as anything that goes wrong with that, goes through zlib.
-  std::optional<ZipEntry::WholePart> whole;
-  const zip_uint64_t needed =
-      ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
-  if ((stat.valid & needed) == needed && stat.comp_method == ZIP_CM_DEFLATE &&
-      plausibleSizes(stat.comp_size, stat.size) && stat.size <= wholePartBytes_ &&
-      stat.size <= limit && stat.size <= totalLimit_ - std::min(inflated_, totalLimit_)) {
-    whole = ZipEntry::WholePart{*index, stat.comp_size, stat.size, stat.crc};
+  // A DEFLATE part is read as stored and inflated by ISA-L when the directory gives what that
+  // needs; the sizes need not be plausible, since nothing is made ready for them and every
+  // byte inflated is counted as with zlib.
+  const zip_uint64_t needed = ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+  if (inflater_ == Inflater::Igzip && (stat.valid & needed) == needed &&
+      stat.comp_method == ZIP_CM_DEFLATE) {
+    if (zip_file_t* packed = zip_fopen_index(archive_, *index, ZIP_FL_COMPRESSED)) {
+      auto deflate = std::make_unique<DeflateStream>(packed, stat.comp_size, stat.crc);
+      return {*this, packed, std::string(part), limit, std::move(deflate)};
+    }
   }
-  zip_file_t* file = nullptr;
-  if (whole) {
-    file = zip_fopen_index(archive_, *index, ZIP_FL_COMPRESSED);
-    if (file == nullptr) whole.reset();
-  }
-  if (file == nullptr) file = zip_fopen_index(archive_, *index, 0);
+  zip_file_t* file = zip_fopen_index(archive_, *index, 0);
   if (file == nullptr) throw unreadablePart(fileName_, part, archive_);
-  return {*this, file, std::string(part), limit, whole};
+  return {*this, file, std::string(part), limit, nullptr};
 }
 
 void ZipArchive::countInflated(std::string_view part, std::size_t bytes) {
@@ -154,8 +142,12 @@ void ZipArchive::countInflated(std::string_view part, std::size_t bytes) {
 }
 
 ZipEntry::ZipEntry(ZipArchive& archive, zip_file* file, std::string part, std::uint64_t limit,
-                   std::optional<WholePart> whole)
-    : archive_(&archive), file_(file), part_(std::move(part)), limit_(limit), whole_(whole) {}
+                   std::unique_ptr<DeflateStream> deflate)
+    : archive_(&archive),
+      file_(file),
+      part_(std::move(part)),
+      limit_(limit),
+      deflate_(std::move(deflate)) {}
 
 ZipEntry::ZipEntry(ZipEntry&& other) noexcept
     : archive_(other.archive_),
@@ -163,69 +155,22 @@ ZipEntry::ZipEntry(ZipEntry&& other) noexcept
       part_(std::move(other.part_)),
       limit_(other.limit_),
       inflated_(other.inflated_),
-      whole_(std::exchange(other.whole_, std::nullopt)),
-      wholeReady_(other.wholeReady_),
-      wholeBytes_(std::move(other.wholeBytes_)),
-      wholeAt_(other.wholeAt_) {}
+      deflate_(std::move(other.deflate_)) {}
 
 ZipEntry::~ZipEntry() {
+  deflate_.reset();  // before the file it reads
   if (file_ != nullptr) zip_fclose(file_);
 }
 
-bool ZipEntry::inflateWhole() {
-  if (!inflatesWhole()) return wholeReady_;
-  if (tryInflateWhole()) return true;
-  readInPieces();
-  return false;
-}
-
-bool ZipEntry::tryInflateWhole() {
-  const WholePart& whole = *whole_;
-  const files::LargeBlock packed(whole.packedSize);
-  std::uint64_t got = 0;
-  while (got < whole.packedSize) {
-    const zip_int64_t piece = zip_fread(file_, packed.data() + got, whole.packedSize - got);
-    if (piece <= 0) return false;
-    got += static_cast<std::uint64_t>(piece);
-  }
-  files::LargeBlock bytes(whole.size);
-  libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
-  if (inflater == nullptr) return false;
-  libdeflate_result result = LIBDEFLATE_BAD_DATA;
-  {
-    const files::FaultInFromEnd readied(bytes);
-    // Without a place for the size it came to, libdeflate succeeds only when the data inflates
-    // to exactly the size the directory gives.
-    result = libdeflate_deflate_decompress(inflater, packed.data(), whole.packedSize, bytes.data(),
-                                           whole.size, nullptr);
-  }
-  libdeflate_free_decompressor(inflater);
-  if (result != LIBDEFLATE_SUCCESS) return false;
-  if (libdeflate_crc32(0, bytes.data(), whole.size) != whole.crc) return false;
-  wholeBytes_ = std::move(bytes);
-  wholeReady_ = true;
-  return true;
-}
-
-void ZipEntry::readInPieces() {
-  const std::uint64_t index = whole_->index;
-  whole_.reset();
-  zip_fclose(std::exchange(file_, nullptr));
-  file_ = zip_fopen_index(archive_->archive_, index, 0);
-  if (file_ == nullptr) throw unreadablePart(fileName(), part_, archive_->archive_);
-}
-
 std::size_t ZipEntry::read(char* buffer, std::size_t size) {
-  if (inflatesWhole()) inflateWhole();
   std::size_t bytes = 0;
-  if (wholeReady_) {
-    bytes = static_cast<std::size_t>(std::min<std::uint64_t>(size, whole_->size - wholeAt_));
-    if (bytes > 0) std::memcpy(buffer, wholeBytes_.data() + wholeAt_, bytes);
-    wholeAt_ += bytes;
-    // What was read is let go as it goes, so that the part and the rows made of it are not
-    // held at once.
-    wholeBytes_.releaseFront(static_cast<std::size_t>(wholeAt_));
-    if (wholeAt_ == whole_->size) wholeBytes_ = files::LargeBlock();
+  if (deflate_) {
+    try {
+      bytes = deflate_->read(buffer, size);
+    } catch (const DeflateStream::Damage& e) {
+      throw WorkbookError(ErrorKind::kWorkbookDamaged, {fileName()},
+                          "the workbook part " + part_ + " is damaged: " + e.what());
+    }
   } else {
     const zip_int64_t got = zip_fread(file_, buffer, size);
     if (got < 0) {

@@ -3,11 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "files/LargeBlock.h"
+#include "spreadsheet/xlsx/DeflateStream.h"
 
 struct zip;
 struct zip_file;
@@ -21,14 +22,14 @@ class ZipEntry;
 // is counted against `totalLimit`: a small file must not be able to expand without bound.
 class ZipArchive {
  public:
-  // Parts whose directory entry says they inflate to no more than `wholePartBytes` are
-  // inflated whole, at once, with libdeflate (about twice as fast as zlib); larger ones are
-  // inflated piece by piece, so that memory follows the parser rather than the part.
-  static constexpr std::uint64_t kWholePartBytes = std::uint64_t{64} << 20;
+  // How DEFLATE parts are inflated: by ISA-L's igzip (DeflateStream, about twice as fast), or
+  // by the zlib behind libzip, which reads every other kind of part and which the tests
+  // compare with.
+  enum class Inflater { Igzip, Zlib };
 
   // Throws WorkbookError naming the file when it is not a readable zip archive.
   ZipArchive(const std::filesystem::path& file, std::uint64_t totalLimit,
-             std::uint64_t wholePartBytes = kWholePartBytes);
+             Inflater inflater = Inflater::Igzip);
   ~ZipArchive();
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
@@ -50,7 +51,7 @@ class ZipArchive {
   std::string fileName_;
   zip* archive_ = nullptr;
   std::uint64_t totalLimit_;
-  std::uint64_t wholePartBytes_;
+  Inflater inflater_;
   std::uint64_t inflated_ = 0;
 };
 
@@ -70,28 +71,11 @@ class ZipEntry {
   // WorkbookError when the data is damaged or the part inflates beyond its limit.
   std::size_t read(char* buffer, std::size_t size);
 
-  // Whether the part is to be inflated whole (ZipArchive's `wholePartBytes`) and is not yet.
-  bool inflatesWhole() const { return whole_.has_value() && !wholeReady_; }
-  // Inflates the whole part into memory at once, checking its CRC, so that read() only copies
-  // from there; a reader may do it ahead, on another thread. When libdeflate refuses the data,
-  // or it is not what the directory says, the part is read again piece by piece through zlib,
-  // which then reports what is wrong exactly as for any other part: false.
-  bool inflateWhole();
-
  private:
   friend class ZipArchive;
-  // What the directory says of a part that is inflated whole.
-  struct WholePart {
-    std::uint64_t index;
-    std::uint64_t packedSize;
-    std::uint64_t size;
-    std::uint32_t crc;
-  };
   ZipEntry(ZipArchive& archive, zip_file* file, std::string part, std::uint64_t limit,
-           std::optional<WholePart> whole);
+           std::unique_ptr<DeflateStream> deflate);
 
-  bool tryInflateWhole();
-  void readInPieces();
   void count(std::size_t bytes);
 
   ZipArchive* archive_;
@@ -100,12 +84,8 @@ class ZipEntry {
   std::uint64_t limit_;
   std::uint64_t inflated_ = 0;
 
-  std::optional<WholePart> whole_;
-  // The inflated part once inflateWhole() succeeded, and how much of it was read; the bytes
-  // are let go as they are read.
-  bool wholeReady_ = false;
-  files::LargeBlock wholeBytes_;
-  std::uint64_t wholeAt_ = 0;
+  // Inflates `file_`'s packed data, where ISA-L does; null where libzip inflates.
+  std::unique_ptr<DeflateStream> deflate_;
 };
 
 }  // namespace kvd507::spreadsheet::xlsx
