@@ -13,8 +13,11 @@ DeflateStream::DeflateStream(zip_file* packed, std::uint64_t packedSize, std::ui
     : packed_(packed),
       packedLeft_(packedSize),
       crc_(crc),
-      state_(std::make_unique<inflate_state>()),
-      input_(std::make_unique<unsigned char[]>(kPackedBytes)) {  // NOLINT(modernize-avoid-c-arrays)
+      // Neither is cleared first: the state is 85 KiB, which isal_inflate_init sets up, and a
+      // part of a few hundred bytes (most of a workbook's) needs no more room than its size.
+      state_(std::make_unique_for_overwrite<inflate_state>()),
+      input_(std::make_unique_for_overwrite<unsigned char[]>(  // NOLINT(modernize-avoid-c-arrays)
+          static_cast<std::size_t>(std::min<std::uint64_t>(packedSize, kPackedBytes)))) {
   isal_inflate_init(state_.get());
   state_->crc_flag = ISAL_DEFLATE;  // the CRC is taken of each piece as it is handed out
 }
