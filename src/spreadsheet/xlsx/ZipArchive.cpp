@@ -2,9 +2,7 @@
 
 #include <zip.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "files/RegularFile.h"
