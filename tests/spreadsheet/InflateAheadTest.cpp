@@ -16,6 +16,10 @@ constexpr std::uint64_t kLimit = std::uint64_t{1} << 30;
 constexpr ZipArchive::Inflater kInflaters[] = {ZipArchive::Inflater::Igzip,
                                                ZipArchive::Inflater::Zlib};
 
+const char* nameOf(ZipArchive::Inflater inflater) {
+  return inflater == ZipArchive::Inflater::Igzip ? "igzip" : "zlib";
+}
+
 // Several chunks and a piece, with no run long enough to hide a chunk read twice or skipped.
 std::string longPart() {
   std::string text;
@@ -40,7 +44,7 @@ TEST_P(InflateAheadTest, GivesThePartAsInflatedWhateverTheReadSize) {
   const std::string part = longPart();
   test::writeZip(dir / "a.zip", {{"a.xml", part}, {"b.xml", "second"}});
   for (const ZipArchive::Inflater inflater : kInflaters) {
-    SCOPED_TRACE(static_cast<int>(inflater));
+    SCOPED_TRACE(nameOf(inflater));
     ZipArchive archive(dir / "a.zip", kLimit, inflater);
     InflateAhead entry(archive.open("a.xml", kLimit));
     EXPECT_EQ(readAll(entry, GetParam()), part);
@@ -59,7 +63,7 @@ TEST(InflateAhead, StoppedEarlyLeavesTheArchiveToAnotherPart) {
   test::TempDir dir;
   test::writeZip(dir / "a.zip", {{"a.xml", longPart()}, {"b.xml", "second"}});
   for (const ZipArchive::Inflater inflater : kInflaters) {
-    SCOPED_TRACE(static_cast<int>(inflater));
+    SCOPED_TRACE(nameOf(inflater));
     ZipArchive archive(dir / "a.zip", kLimit, inflater);
     InflateAhead first(archive.open("a.xml", kLimit));
     char byte = 0;
@@ -94,8 +98,8 @@ void changeField(std::string& zip, const std::string& part, std::size_t localOff
   }
 }
 
-// What reading the part comes to: how many of its bytes were read, and the failure's kind and
-// text, if any.
+// What reading the part comes to: the bytes read before it ended or failed, and the failure's
+// kind and text, if any. (readAll would lose the bytes before a failure.)
 struct Outcome {
   std::string bytes;
   std::optional<ErrorKind> failure;
@@ -147,7 +151,7 @@ TEST(InflateAhead, IgzipReadsAPartAsZlibDoes) {
     changeField(zip, "a.xml", c.localOffset, c.centralOffset, c.delta);
     test::writeFile(file, zip);
     for (const ZipArchive::Inflater inflater : kInflaters) {
-      SCOPED_TRACE(inflater == ZipArchive::Inflater::Igzip ? "igzip" : "zlib");
+      SCOPED_TRACE(nameOf(inflater));
       const Outcome got = outcome(file, inflater);
       if (!(inflater == ZipArchive::Inflater::Igzip ? c.igzipFails : c.zlibFails)) {
         EXPECT_FALSE(got.failure) << got.text;
@@ -172,7 +176,7 @@ TEST(InflateAhead, DamagedDataFailsAfterBytesOfThePartOnly) {
   for (std::size_t i = data; i < data + 64; ++i) zip[i] = static_cast<char>(~zip[i]);
   test::writeFile(file, zip);
   for (const ZipArchive::Inflater inflater : kInflaters) {
-    SCOPED_TRACE(inflater == ZipArchive::Inflater::Igzip ? "igzip" : "zlib");
+    SCOPED_TRACE(nameOf(inflater));
     const Outcome got = outcome(file, inflater);
     EXPECT_EQ(got.failure, ErrorKind::kWorkbookDamaged);
     EXPECT_NE(got.text.find("a.xml is damaged"), std::string::npos) << got.text;

@@ -36,10 +36,6 @@ void DeflateStream::readPacked() {
   state_->avail_in = static_cast<std::uint32_t>(got);
 }
 
-void DeflateStream::checkEnd() const {
-  if (inflatedCrc_ != crc_) throw Damage("CRC error (its data is not what was stored)");
-}
-
 std::size_t DeflateStream::read(char* buffer, std::size_t size) {
   if (ended_ || size == 0) return 0;
   auto* out = reinterpret_cast<unsigned char*>(buffer);
@@ -59,7 +55,7 @@ std::size_t DeflateStream::read(char* buffer, std::size_t size) {
   const std::size_t got = room - state_->avail_out;
   if (got == 0) {
     ended_ = true;
-    checkEnd();
+    if (inflatedCrc_ != crc_) throw Damage("CRC error (its data is not what was stored)");
     return 0;
   }
   inflatedCrc_ = crc32_gzip_refl(inflatedCrc_, out, got);

@@ -36,7 +36,6 @@ class DeflateStream {
   static constexpr std::size_t kPackedBytes = std::size_t{128} * 1024;
 
   void readPacked();
-  void checkEnd() const;
 
   zip_file* packed_;
   std::uint64_t packedLeft_;
