@@ -15,17 +15,18 @@ ReadAheadRows::~ReadAheadRows() {
 }
 
 void ReadAheadRows::fill(Batch& batch) {
-  batch.count = 0;
+  batch.rows.clear();
   batch.last = false;
   batch.failure = nullptr;
-  if (batch.rows.size() < batchRows_) batch.rows.resize(batchRows_);
   try {
-    while (batch.count < batchRows_ && !handoff_.stopping()) {
-      if (!source_->next(batch.rows[batch.count])) {
+    std::size_t count = 0;
+    while (count < batchRows_ && batch.rows.bytes() < kBatchBytes && !handoff_.stopping()) {
+      if (!source_->next(read_)) {
         batch.last = true;
         return;
       }
-      ++batch.count;
+      batch.rows.append(read_);
+      ++count;
     }
   } catch (...) {
     batch.failure = std::current_exception();
@@ -34,14 +35,12 @@ void ReadAheadRows::fill(Batch& batch) {
 }
 
 bool ReadAheadRows::next(RawRow& row) {
-  while (at_ == current_.count) {
+  while (!current_.rows.read(at_, row)) {
     if (current_.failure) std::rethrow_exception(current_.failure);
     if (current_.last) return false;
-    // The rows handed out were swapped for the caller's old ones, whose storage is reused.
     current_ = handoff_.exchange(std::move(current_));
     at_ = 0;
   }
-  std::swap(row, current_.rows[at_++]);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "spreadsheet/ReadAheadRows.h"
@@ -77,6 +78,43 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"ManyBatches", 1001, 7, false}, Case{"FailsInALaterBatch", 1001, 7, true},
                     Case{"FailsAtABatchEnd", 8, 4, true}, Case{"OneRowBatches", 20, 1, true}),
     [](const testing::TestParamInfo<Case>& test) { return test.param.name; });
+
+// Rows of long texts, more of them than one batch's bytes hold.
+class LongTextSource final : public RowSource {
+ public:
+  explicit LongTextSource(std::uint32_t rows) : rows_(rows) {}
+
+  bool next(RawRow& row) override {
+    if (number_ == rows_) return false;
+    ++number_;
+    row.number = number_;
+    row.cells.assign(2, RawCell::makeText(textOf(number_)));
+    row.cells[0] = RawCell::makeNumber(number_);
+    return true;
+  }
+
+  static std::string textOf(std::uint32_t number) {
+    return std::string(100'000, static_cast<char>('a' + number % 26));
+  }
+
+ private:
+  std::uint32_t rows_;
+  std::uint32_t number_ = 0;
+};
+
+TEST(ReadAheadRows, HandsOutRowsOfLongTextsWhole) {
+  constexpr std::uint32_t kRows = 3 * ReadAheadRows::kBatchBytes / 100'000;
+  ReadAheadRows rows(std::make_unique<LongTextSource>(kRows));
+  RawRow row;
+  for (std::uint32_t expected = 1; expected <= kRows; ++expected) {
+    ASSERT_TRUE(rows.next(row));
+    ASSERT_EQ(row.number, expected);
+    ASSERT_EQ(row.cells.size(), 2U);
+    ASSERT_EQ(row.cells[0].number, expected);
+    ASSERT_EQ(row.cells[1].textView(), LongTextSource::textOf(expected));
+  }
+  EXPECT_FALSE(rows.next(row));
+}
 
 TEST(ReadAheadRows, StopsReadingWhenDroppedEarly) {
   std::atomic<int> read = 0;
