@@ -99,9 +99,9 @@ void appendField(std::string& line, std::string_view cell) {
 
 void printRows(const char* kind, const rows::RowTable& table, std::ostream& out) {
   std::string line;
-  for (const rows::PaymentRow& row : table) {
+  for (const rows::RowView row : table) {
     line = kind;
-    for (const std::string& cell : row) {
+    for (const std::string_view cell : row) {
       line += '\t';
       appendField(line, cell);
     }

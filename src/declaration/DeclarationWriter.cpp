@@ -68,8 +68,8 @@ std::size_t estimateSize(const rows::RowTable& lRows, const rows::RowTable& uRow
   std::size_t size = kFixedBytes + pageCount(lRows.size(), kLPage.slotsPerPage) * kLPageBytes +
                      pageCount(uRows.size(), kUPage.slotsPerPage) * kUPageBytes;
   for (const rows::RowTable* table : {&lRows, &uRows}) {
-    for (const rows::PaymentRow& row : *table) {
-      for (const std::string& value : row) size += value.size();
+    for (const rows::RowView row : *table) {
+      for (const std::string_view value : row) size += value.size();
     }
   }
   return size;
@@ -129,11 +129,10 @@ std::vector<std::string> slotFieldOpenings(const AppendixKind& kind) {
 
 void writeSlot(DeclarationText& out, const AppendixKind& kind,
                const std::vector<std::string>& openings, std::size_t slot,
-               const rows::PaymentRow* row) {
+               const rows::RowView& row) {
   for (std::size_t column = 1; column <= kind.columns; ++column) {
     const std::size_t cell = kind.cellOf(column);
-    const std::string_view value =
-        row == nullptr || cell == kNoCell ? std::string_view() : std::string_view((*row)[cell]);
+    const std::string_view value = cell == kNoCell ? std::string_view() : row[cell];
     out.slotField(openings[(slot - 1) * kind.columns + column - 1], value, cell);
   }
 }
@@ -151,7 +150,8 @@ void writePageRange(DeclarationText& out, const AppendixKind& kind,
     out.line(6, "<Fields Count=\"" + std::string(kind.fieldCount) + "\">");
     for (std::size_t slot = 1; slot <= kind.slotsPerPage; ++slot) {
       const std::size_t record = page * kind.slotsPerPage + slot - 1;
-      writeSlot(out, kind, openings, slot, record < rows.size() ? &rows[record] : nullptr);
+      // A slot past the last row is written with every field empty.
+      writeSlot(out, kind, openings, slot, record < rows.size() ? rows[record] : rows::RowView());
     }
     // The main page's own payer and year: a page that named another would make the file two
     // declarations in one.

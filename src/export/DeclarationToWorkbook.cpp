@@ -101,9 +101,10 @@ void commit(TemporaryWorkbook& temporary, const fs::path& workbook, Replace repl
 using Key =
     std::tuple<std::string, std::string, std::string, std::string, std::string, std::string>;
 
-Key mergeKey(const rows::PaymentRow& row) {
-  return {row[cell::kIdentifier], row[cell::kText],  row[cell::kLetter],
-          row[cell::kCode],       row[cell::kNMark], row[cell::kDMark]};
+Key mergeKey(const rows::RowView& row) {
+  return {std::string(row[cell::kIdentifier]), std::string(row[cell::kText]),
+          std::string(row[cell::kLetter]),     std::string(row[cell::kCode]),
+          std::string(row[cell::kNMark]),      std::string(row[cell::kDMark])};
 }
 
 // The sheet reader adds a row into an earlier one with the same key: such rows of a
@@ -130,7 +131,7 @@ TemplateRows rowsOf(const rows::RowTable& table, const intake::SheetLayout& layo
   TemplateRows cells;
   cells.reserve(table.size());
   for (std::size_t i = 0; i < table.size(); ++i) {
-    cells.push_back(templateCells(table[i], layout, slotOf(i), declaration));
+    cells.push_back(templateCells(table[i].toRow(), layout, slotOf(i), declaration));
   }
   return cells;
 }

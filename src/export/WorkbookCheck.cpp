@@ -1,6 +1,8 @@
 #include "export/WorkbookCheck.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "export/TemplateRow.h"
 #include "intake/ReadStops.h"
@@ -19,7 +21,7 @@ class NoStatus : public rows::StatusSink {
   void processPendingEvents() override {}
 };
 
-bool sameCell(std::size_t index, const std::string& expected, const std::string& read) {
+bool sameCell(std::size_t index, std::string_view expected, std::string_view read) {
   if (index == cell::kAmount || index == cell::kSecondAmount) {
     return rows::parseAmount(expected) == rows::parseAmount(read);
   }
@@ -33,11 +35,13 @@ void compare(const rows::RowTable& expected, const rows::RowTable& read,
       throw RowNotInTemplate(declaration, slotOf(i), fieldOfCell(cell::kText),
                              "darbaknygėje ši eilutė būtų prarasta");
     }
-    for (std::size_t c = 0; c < expected[i].size(); ++c) {
-      if (sameCell(c, expected[i][c], read[i][c])) continue;
+    const rows::RowView wrote = expected[i];
+    const rows::RowView back = read[i];
+    for (std::size_t c = 0; c < wrote.size(); ++c) {
+      if (sameCell(c, wrote[c], back[c])) continue;
       throw RowNotInTemplate(declaration, slotOf(i), fieldOfCell(c),
-                             "darbaknygėje reikšmė „" + expected[i][c] +
-                                 "“ būtų perskaityta kaip „" + read[i][c] + "“");
+                             "darbaknygėje reikšmė „" + std::string(wrote[c]) +
+                                 "“ būtų perskaityta kaip „" + std::string(back[c]) + "“");
     }
   }
 }

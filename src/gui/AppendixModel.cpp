@@ -32,10 +32,10 @@ QString AppendixModel::text(int row, int column) const {
     case FormColumn::Source::Cell:
       break;
   }
-  const std::string& value = rows_[index][c.cell];
+  const std::string_view value = rows_[index][c.cell];
   // The name as the form shows it, its references decoded.
   if (c.cell == rows::cell::kText) return QString::fromStdString(text::decodeXmlText(value));
-  return QString::fromStdString(value);
+  return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
 }
 
 QVariant AppendixModel::data(const QModelIndex& index, int role) const {

@@ -1,6 +1,7 @@
 #include "rows/RowTable.h"
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -14,15 +15,19 @@ namespace {
 constexpr std::array<std::size_t, 6> kKeyCells{cell::kIdentifier, cell::kText,  cell::kLetter,
                                                cell::kCode,       cell::kNMark, cell::kDMark};
 
-std::size_t textOf(const PaymentRow& row) {
+// The amounts are kept apart from the other cells, which are packed in order.
+static_assert(cell::kAmount < cell::kSecondAmount);
+constexpr bool isAmount(std::size_t c) { return c == cell::kAmount || c == cell::kSecondAmount; }
+
+std::size_t textOf(const RowView& row) {
   std::size_t size = 0;
-  for (const std::string& text : row) size += text.size();
+  for (const std::string_view text : row) size += text.size();
   return size;
 }
 
 }  // namespace
 
-std::size_t RowTable::keyHash(const PaymentRow& row) {
+std::size_t RowTable::keyHash(const RowView& row) {
   std::size_t hash = 0;
   for (const std::size_t c : kKeyCells) {
     // Each cell's own hash mixed in turn, so that texts running together ("1" "0" against
@@ -33,15 +38,49 @@ std::size_t RowTable::keyHash(const PaymentRow& row) {
   return hash;
 }
 
-bool RowTable::sameKey(const PaymentRow& a, const PaymentRow& b) {
+bool RowTable::sameKey(const RowView& a, const RowView& b) {
   for (const std::size_t c : kKeyCells) {
     if (a[c] != b[c]) return false;
   }
   return true;
 }
 
+RowView RowTable::operator[](std::size_t index) const {
+  const StoredRow& row = rows_[index];
+  RowView::Cells cells;
+  std::uint32_t start = 0;
+  std::size_t packed = 0;
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    if (isAmount(c)) {
+      cells[c] = row.amounts[c == cell::kAmount ? 0 : 1];
+    } else {
+      const std::uint32_t end = row.ends[packed++];
+      cells[c] = std::string_view(row.text + start, end - start);
+      start = end;
+    }
+  }
+  return RowView(cells);
+}
+
+RowTable::RowTable(const RowTable& other)
+    : amounts_(other.amounts_),
+      byKeyHash_(other.byKeyHash_),
+      sameHashBefore_(other.sameHashBefore_),
+      textLimit_(other.textLimit_),
+      textSize_(other.textSize_) {
+  for (std::size_t index = 0; index < other.size(); ++index) {
+    rows_.push_back(pack(other[index], Amounts(other.rows_[index].amounts)));
+  }
+}
+
+RowTable& RowTable::operator=(const RowTable& other) {
+  if (this != &other) *this = RowTable(other);
+  return *this;
+}
+
 void RowTable::clear() {
   rows_.clear();
+  text_.clear();
   amounts_.clear();
   byKeyHash_.clear();
   sameHashBefore_.clear();
@@ -56,34 +95,57 @@ void RowTable::reserveText(std::size_t size) const {
   }
 }
 
-AmountValues RowTable::valuesOf(const PaymentRow& row) {
+AmountValues RowTable::valuesOf(const RowView& row) {
   return {countedAmount(row[cell::kAmount]), countedAmount(row[cell::kSecondAmount])};
 }
 
-std::optional<std::size_t> RowTable::firstWithKey(std::size_t hash, const PaymentRow& row) const {
+std::optional<std::size_t> RowTable::firstWithKey(std::size_t hash, const RowView& row) const {
   for (std::size_t index = byKeyHash_.find(hash); index != kNoRow; index = sameHashBefore_[index]) {
-    if (sameKey(rows_[index], row)) return index;
+    if (sameKey((*this)[index], row)) return index;
   }
   return std::nullopt;
 }
 
-std::optional<std::size_t> RowTable::add(PaymentRow&& row, const AmountValues& values,
-                                         std::size_t size, std::size_t hash, bool keyIsNew) {
+RowTable::StoredRow RowTable::pack(const RowView& row, Amounts&& amounts) {
+  std::size_t size = 0;
+  for (std::size_t c = 0; c < row.size(); ++c) {
+    if (!isAmount(c)) size += row[c].size();
+  }
+  char* to = text_.allocate(size);
+  StoredRow stored{to, {}, std::move(amounts)};
+  std::uint32_t end = 0;
+  std::size_t packed = 0;
+  for (std::size_t c = 0; c < row.size(); ++c) {
+    if (isAmount(c)) continue;
+    const std::string_view text = row[c];
+    if (!text.empty()) std::memcpy(to + end, text.data(), text.size());
+    end += static_cast<std::uint32_t>(text.size());
+    stored.ends[packed++] = end;
+  }
+  return stored;
+}
+
+std::optional<std::size_t> RowTable::add(const RowView& row, Amounts&& amounts,
+                                         const AmountValues& values, std::size_t size,
+                                         std::size_t hash, bool keyIsNew) {
   const std::optional<std::size_t> first = keyIsNew ? std::nullopt : firstWithKey(hash, row);
+  StoredRow stored = pack(row, std::move(amounts));
   // A later row with a key already held stays out of the chains: merges go to the first.
   sameHashBefore_.push_back(first ? kNoRow : byKeyHash_.add(hash, rows_.size()));
   amounts_.push_back(values);
-  rows_.push_back(std::move(row));
+  rows_.push_back(std::move(stored));
   textSize_ += size;
   return first;
 }
 
 std::optional<std::size_t> RowTable::append(PaymentRow row) {
-  const std::size_t size = textOf(row);
+  const RowView view(row);
+  const std::size_t size = textOf(view);
   reserveText(size);
-  const std::size_t hash = keyHash(row);
-  const AmountValues values = valuesOf(row);
-  return add(std::move(row), values, size, hash);
+  const AmountValues values = valuesOf(view);
+  const std::size_t hash = keyHash(view);
+  return add(view, {std::move(row[cell::kAmount]), std::move(row[cell::kSecondAmount])}, values,
+             size, hash);
 }
 
 void RowTable::appendAll(RowTable&& other) {
@@ -91,20 +153,20 @@ void RowTable::appendAll(RowTable&& other) {
   amounts_.reserve(rows_.size() + other.rows_.size());
   sameHashBefore_.reserve(rows_.size() + other.rows_.size());
   for (std::size_t index = 0; index < other.rows_.size(); ++index) {
-    PaymentRow& row = other.rows_[index];
-    const std::size_t size = textOf(row);
-    const std::size_t hash = keyHash(row);
-    add(std::move(row), other.amounts_[index], size, hash);
+    const RowView view = other[index];
+    const std::size_t size = textOf(view);
+    const std::size_t hash = keyHash(view);
+    add(view, std::move(other.rows_[index].amounts), other.amounts_[index], size, hash);
   }
   other.clear();
 }
 
-void RowTable::setCell(PaymentRow& row, std::size_t cell, std::string text) {
-  textSize_ = textSize_ - row[cell].size() + text.size();
-  row[cell] = std::move(text);
+void RowTable::setAmount(StoredRow& row, std::size_t which, std::string text) {
+  textSize_ = textSize_ - row.amounts[which].size() + text.size();
+  row.amounts[which] = std::move(text);
 }
 
-bool RowTable::merge(const PaymentRow& row, char decimalSeparator) {
+bool RowTable::merge(RowView row, char decimalSeparator) {
   return mergeInto(keyHash(row), row, valuesOf(row), decimalSeparator);
 }
 
@@ -114,27 +176,29 @@ bool RowTable::mergeOrAppend(PaymentRow&& row, char decimalSeparator) {
 }
 
 bool RowTable::mergeOrAppend(PaymentRow&& row, const AmountValues& values, char decimalSeparator) {
-  const std::size_t hash = keyHash(row);
-  if (mergeInto(hash, row, values, decimalSeparator)) return true;
-  const std::size_t size = textOf(row);
+  const RowView view(row);
+  const std::size_t hash = keyHash(view);
+  if (mergeInto(hash, view, values, decimalSeparator)) return true;
+  const std::size_t size = textOf(view);
   reserveText(size);
-  add(std::move(row), values, size, hash, true);
+  add(view, {std::move(row[cell::kAmount]), std::move(row[cell::kSecondAmount])}, values, size,
+      hash, true);
   return false;
 }
 
-bool RowTable::mergeInto(std::size_t hash, const PaymentRow& row, const AmountValues& values,
+bool RowTable::mergeInto(std::size_t hash, const RowView& row, const AmountValues& values,
                          char decimalSeparator) {
   const std::optional<std::size_t> index = firstWithKey(hash, row);
   if (!index) return false;
-  PaymentRow& target = rows_[*index];
+  StoredRow& target = rows_[*index];
   // Each sum is printed, and goes on as what its text reads: sums have always been kept as
   // text. They are a few characters long; they are counted but never refused.
   AmountValues& sums = amounts_[*index];
   PrintedAmount sum = printAmount(sums[0] + values[0], decimalSeparator);
-  setCell(target, cell::kAmount, std::move(sum.text));
+  setAmount(target, 0, std::move(sum.text));
   sums[0] = sum.value;
   PrintedAmount secondSum = printAmount(sums[1] + values[1], decimalSeparator);
-  setCell(target, cell::kSecondAmount, std::move(secondSum.text));
+  setAmount(target, 1, std::move(secondSum.text));
   sums[1] = secondSum.value;
   return true;
 }

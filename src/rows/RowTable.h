@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +12,8 @@
 #include "rows/ChunkedVector.h"
 #include "rows/KeyIndex.h"
 #include "rows/PaymentRow.h"
+#include "rows/RowView.h"
+#include "rows/TextArena.h"
 
 namespace kvd507::rows {
 
@@ -18,15 +23,28 @@ using AmountValues = std::array<double, 2>;
 // The rows of one appendix, in the order they were added. Once added, a row changes only by
 // having another row's amounts merged into it.
 //
+// A row's cells are kept packed: its texts end to end in blocks of text, and beside them where
+// each ends, with only the two amounts, which merging rewrites, as strings of their own. A row
+// of fourteen strings took over 450 bytes before its first letter; a table of 100,000 rows now
+// touches a third of the memory it did, and on a virtual machine every fresh page costs.
+//
 // The text a table holds is bounded: a workbook can repeat one long shared string in every
 // cell of thousands of rows, and a declaration can carry one long value over to every row
 // after it, each from a file of a few kilobytes. Real declarations stay far below the bound.
 class RowTable {
  public:
   static constexpr std::size_t kDefaultTextLimit = std::size_t{64} << 20;
+  // Where a row's cells end is kept in 32 bits.
+  static constexpr std::size_t kMostTextLimit = UINT32_MAX;
 
   RowTable() : RowTable(kDefaultTextLimit) {}
-  explicit RowTable(std::size_t textLimit) : textLimit_(textLimit) {}
+  explicit RowTable(std::size_t textLimit) : textLimit_(std::min(textLimit, kMostTextLimit)) {}
+  // A copy packs the rows' texts anew; a move keeps them where they are.
+  RowTable(const RowTable& other);
+  RowTable& operator=(const RowTable& other);
+  RowTable(RowTable&&) noexcept = default;
+  RowTable& operator=(RowTable&&) noexcept = default;
+  ~RowTable() = default;
 
   void clear();
   // Throws Error (ErrorKind::kTooMuchText, with the limit) when the row would bring the text
@@ -45,7 +63,7 @@ class RowTable {
   // (identifier, text, letter, code, N and D marks) equals its own, and tells whether there was
   // one. A key held by several rows (a declaration may hold one twice) gets the amounts once.
   // Sums are printed with `decimalSeparator`.
-  bool merge(const PaymentRow& row, char decimalSeparator);
+  bool merge(RowView row, char decimalSeparator);
   // merge(), and append() when no row has the key: what a sheet reader does with each row.
   // Tells whether the row was merged.
   bool mergeOrAppend(PaymentRow&& row, char decimalSeparator);
@@ -57,27 +75,66 @@ class RowTable {
   bool empty() const { return rows_.empty(); }
   // Bytes of text in all cells of all rows.
   std::size_t textSize() const { return textSize_; }
-  const PaymentRow& operator[](std::size_t index) const { return rows_[index]; }
+  RowView operator[](std::size_t index) const;
   // What countedAmount reads from the amount and the second amount of the row at `index`.
   double amountValue(std::size_t index) const { return amounts_[index][0]; }
   double secondAmountValue(std::size_t index) const { return amounts_[index][1]; }
-  using Rows = ChunkedVector<PaymentRow, 512>;
-  Rows::const_iterator begin() const { return rows_.begin(); }
-  Rows::const_iterator end() const { return rows_.end(); }
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = RowView;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = RowView;
+
+    const_iterator() = default;
+    const_iterator(const RowTable* table, std::size_t index) : table_(table), index_(index) {}
+    RowView operator*() const { return (*table_)[index_]; }
+    const_iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++index_;
+      return before;
+    }
+    bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+
+   private:
+    const RowTable* table_ = nullptr;
+    std::size_t index_ = 0;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, rows_.size()}; }
 
  private:
-  static std::size_t keyHash(const PaymentRow& row);
-  static bool sameKey(const PaymentRow& a, const PaymentRow& b);
-  void setCell(PaymentRow& row, std::size_t cell, std::string text);
-  static AmountValues valuesOf(const PaymentRow& row);
+  // A row as it is kept: every cell but the amounts end to end at `text`, `ends` telling
+  // where each stops, in the order of the cells.
+  struct StoredRow {
+    const char* text;
+    std::array<std::uint32_t, std::tuple_size_v<PaymentRow> - 2> ends;
+    std::array<std::string, 2> amounts;  // the amount and the second amount
+  };
+  using Amounts = std::array<std::string, 2>;
+
+  static std::size_t keyHash(const RowView& row);
+  static bool sameKey(const RowView& a, const RowView& b);
+  void setAmount(StoredRow& row, std::size_t which, std::string text);
+  static AmountValues valuesOf(const RowView& row);
+  StoredRow pack(const RowView& row, Amounts&& amounts);
   // Tells the first earlier row with the row's key, unless the caller knows there is none.
-  std::optional<std::size_t> add(PaymentRow&& row, const AmountValues& values, std::size_t size,
-                                 std::size_t hash, bool keyIsNew = false);
-  std::optional<std::size_t> firstWithKey(std::size_t hash, const PaymentRow& row) const;
-  bool mergeInto(std::size_t hash, const PaymentRow& row, const AmountValues& values,
+  // The amounts of `row` are `amounts`; what `row` views of them is not read.
+  std::optional<std::size_t> add(const RowView& row, Amounts&& amounts,
+                                 const AmountValues& values, std::size_t size, std::size_t hash,
+                                 bool keyIsNew = false);
+  std::optional<std::size_t> firstWithKey(std::size_t hash, const RowView& row) const;
+  bool mergeInto(std::size_t hash, const RowView& row, const AmountValues& values,
                  char decimalSeparator);
 
-  Rows rows_;
+  ChunkedVector<StoredRow, 256> rows_;
+  TextArena text_;
   // What the amount cells of each row read as, so that merging never reads a sum back from
   // the text it printed.
   std::vector<AmountValues> amounts_;

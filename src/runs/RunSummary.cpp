@@ -49,12 +49,12 @@ SheetSummary summariseTable(std::string sheet, const rows::RowTable& table,
   // Keyed by views of the table's cells, which outlive this map: no key is copied per row.
   std::map<std::pair<std::string_view, std::string_view>, SheetSummary::CodeTotal> byCode;
   for (std::size_t index = 0; index < table.size(); ++index) {
-    const rows::PaymentRow& row = table[index];
+    const rows::RowView row = table[index];
     const double amount = table.amountValue(index);
     summary.amount += amount;
     summary.secondAmount += table.secondAmountValue(index);
-    const std::string& letter = row[rows::cell::kLetter];
-    const std::string& code = row[rows::cell::kCode];
+    const std::string_view letter = row[rows::cell::kLetter];
+    const std::string_view code = row[rows::cell::kCode];
     const auto [slot, isNew] = byCode.try_emplace({letter, code});
     SheetSummary::CodeTotal& total = slot->second;
     if (isNew) {

@@ -23,7 +23,9 @@ using test::makeRow;
 using test::RecordingHost;
 
 std::vector<rows::PaymentRow> rowsOf(const rows::RowTable& table) {
-  return {table.begin(), table.end()};
+  std::vector<rows::PaymentRow> rows;
+  for (const rows::RowView row : table) rows.push_back(row.toRow());
+  return rows;
 }
 
 // What one read gave.

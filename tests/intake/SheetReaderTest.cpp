@@ -132,7 +132,7 @@ TEST(ReadLSheet, ChoosesTheFirstGroupAboveZero) {
           {16, "15"}});
     const Read r = read(book, kLSheet);
     ASSERT_EQ(r.table.size(), 1u);
-    const rows::PaymentRow& row = r.table[0];
+    const rows::RowView row = r.table[0];
     EXPECT_EQ(row[rows::cell::kLetter], c.letter) << c.h << '/' << c.j << '/' << c.l << '/' << c.n;
     EXPECT_EQ(row[rows::cell::kNMark], c.nMark);
     EXPECT_EQ(row[rows::cell::kCode], c.code);
@@ -242,7 +242,7 @@ TEST(ReadLSheet, AnAmountReadsFromANumberAsFromItsPrintedText) {
       const Read fromTexts = read(texts, kLSheet, separator);
       ASSERT_EQ(fromNumbers.table.size(), fromTexts.table.size()) << value;
       for (std::size_t i = 0; i < fromNumbers.table.size(); ++i) {
-        const rows::PaymentRow& row = fromNumbers.table[i];
+        const rows::RowView row = fromNumbers.table[i];
         EXPECT_EQ(row, fromTexts.table[i]) << value << separator;
         // What the table keeps of the amounts is what their texts read as.
         EXPECT_EQ(fromNumbers.table.amountValue(i), rows::parseAmount(row[rows::cell::kAmount]));

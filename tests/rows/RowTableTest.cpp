@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "errors/Error.h"
 #include "rows/Amount.h"
@@ -156,6 +159,59 @@ TEST(RowTable, HoldsNoMoreTextThanItsLimit) {
   EXPECT_EQ(table.textSize(), 2 * rowText + 3 + 3);  // "1001,00" and "0,00"
   table.clear();
   EXPECT_EQ(table.textSize(), 0u);
+}
+
+
+// Rows whose cells are every length that matters (empty, short, longer than a string holds in
+// itself, longer than the first block of text, a block and more) read back as they went in,
+// across the many blocks of a large table.
+TEST(RowTable, ReadsBackEveryCellOfEveryRowAsAppended) {
+  const std::vector<std::size_t> lengths{0, 1, 15, 16, 100, (16 << 10) + 1, (2 << 20) + 3};
+  std::vector<PaymentRow> appended;
+  for (std::size_t r = 0; r < 30000; ++r) {
+    PaymentRow cells;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      // Only a few rows carry the long texts, so that the table stays small.
+      const std::size_t length = lengths[(r + c) % (r % 10000 == 0 ? lengths.size() : 5)];
+      cells[c] = std::string(length, static_cast<char>('a' + c)) + std::to_string(r);
+    }
+    appended.push_back(cells);
+  }
+  RowTable table;
+  for (const PaymentRow& cells : appended) table.append(cells);
+  ASSERT_EQ(table.size(), appended.size());
+  std::size_t index = 0;
+  for (const RowView read : table) {
+    ASSERT_EQ(read, appended[index]) << index;
+    ++index;
+  }
+}
+
+// A copy holds its rows' text itself: it reads and merges the same once the table it was
+// copied from is gone. A move leaves the text where it is.
+TEST(RowTable, ACopyOrAMoveReadsTheSameRowsOnceTheOriginalIsGone) {
+  const std::vector<PaymentRow> rows{row("1", "1,00", "0"), row("2", "2,00", "0")};
+  auto makeOriginal = [&] {
+    auto table = std::make_unique<RowTable>();
+    for (const PaymentRow& r : rows) table->append(r);
+    return table;
+  };
+  auto original = makeOriginal();
+  RowTable copied(*original);
+  RowTable assigned;
+  assigned.append(row("9", "9,00", "0"));
+  assigned = *original;
+  RowTable moved(std::move(*makeOriginal()));
+  original.reset();
+
+  for (RowTable* table : {&copied, &assigned, &moved}) {
+    ASSERT_EQ(table->size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ((*table)[i], rows[i]) << i;
+    EXPECT_TRUE(table->merge(row("2", "3,00", "0"), ','));
+    EXPECT_EQ((*table)[1][cell::kAmount], "5,00");
+    table->append(row("3", "1,00", "0"));
+    EXPECT_EQ((*table)[0], rows[0]);
+  }
 }
 
 }  // namespace

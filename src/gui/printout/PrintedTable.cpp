@@ -121,9 +121,9 @@ QStringView PrintedTable::cellText(std::size_t row, std::size_t column) const {
       number = u_ ? runs::uRowPlace(row, content_.lRows.size()).slot : runs::lRowPlace(row).slot;
       break;
     case FormColumn::Source::Cell: {
-      const std::string& value = table_[row][c.cell];
+      const std::string_view value = table_[row][c.cell];
       // The name as the form shows it, its references decoded.
-      if (c.cell == rows::cell::kText && value.find('&') != std::string::npos) {
+      if (c.cell == rows::cell::kText && value.find('&') != std::string_view::npos) {
         return utf16(text::decodeXmlText(value));
       }
       return utf16(value);
