@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "files/LargeBlock.h"
+#include "rows/IndexIterator.h"
 
 namespace kvd507::rows {
 
@@ -28,34 +28,7 @@ class ChunkedVector {
                 "blocks are aligned as new[] aligns");
 
  public:
-  class const_iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = T;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const T*;
-    using reference = const T&;
-
-    const_iterator() = default;
-    const_iterator(const ChunkedVector* owner, std::size_t index) : owner_(owner), index_(index) {}
-
-    reference operator*() const { return (*owner_)[index_]; }
-    pointer operator->() const { return &(*owner_)[index_]; }
-    const_iterator& operator++() {
-      ++index_;
-      return *this;
-    }
-    const_iterator operator++(int) {
-      const_iterator before = *this;
-      ++index_;
-      return before;
-    }
-    bool operator==(const const_iterator& other) const { return index_ == other.index_; }
-
-   private:
-    const ChunkedVector* owner_ = nullptr;
-    std::size_t index_ = 0;
-  };
+  using const_iterator = IndexIterator<ChunkedVector>;
 
   ChunkedVector() = default;
   ChunkedVector(const ChunkedVector& other) {

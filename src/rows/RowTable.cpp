@@ -17,7 +17,9 @@ constexpr std::array<std::size_t, 6> kKeyCells{cell::kIdentifier, cell::kText,  
 
 // The amounts are kept apart from the other cells, which are packed in order.
 static_assert(cell::kAmount < cell::kSecondAmount);
-constexpr bool isAmount(std::size_t c) { return c == cell::kAmount || c == cell::kSecondAmount; }
+constexpr bool isAmount(std::size_t c) {
+  return c == cell::kAmount || c == cell::kSecondAmount;
+}
 
 std::size_t textOf(const RowView& row) {
   std::size_t size = 0;
