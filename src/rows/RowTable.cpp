@@ -168,7 +168,7 @@ void RowTable::setAmount(StoredRow& row, std::size_t which, std::string text) {
   row.amounts[which] = std::move(text);
 }
 
-bool RowTable::merge(RowView row, char decimalSeparator) {
+bool RowTable::merge(const RowView& row, char decimalSeparator) {
   return mergeInto(keyHash(row), row, valuesOf(row), decimalSeparator);
 }
 

@@ -63,7 +63,7 @@ class RowTable {
   // (identifier, text, letter, code, N and D marks) equals its own, and tells whether there was
   // one. A key held by several rows (a declaration may hold one twice) gets the amounts once.
   // Sums are printed with `decimalSeparator`.
-  bool merge(RowView row, char decimalSeparator);
+  bool merge(const RowView& row, char decimalSeparator);
   // merge(), and append() when no row has the key: what a sheet reader does with each row.
   // Tells whether the row was merged.
   bool mergeOrAppend(PaymentRow&& row, char decimalSeparator);

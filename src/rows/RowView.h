@@ -19,7 +19,7 @@ class RowView {
   RowView() = default;
   explicit RowView(const Cells& cells) : cells_(cells) {}
   // Implicit, so that what reads a table's rows reads a row of its own the same way.
-  RowView(const PaymentRow& row) {  // NOLINT(google-explicit-constructor)
+  RowView(const PaymentRow& row) {
     for (std::size_t c = 0; c < row.size(); ++c) cells_[c] = row[c];
   }
 
