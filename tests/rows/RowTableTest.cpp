@@ -161,7 +161,6 @@ TEST(RowTable, HoldsNoMoreTextThanItsLimit) {
   EXPECT_EQ(table.textSize(), 0u);
 }
 
-
 // Rows whose cells are every length that matters (empty, short, longer than a string holds in
 // itself, longer than the first block of text, a block and more) read back as they went in,
 // across the many blocks of a large table.

@@ -24,10 +24,9 @@ struct Placed {
 // after a block fills, one of exactly a block, one of half a block (a block of its own), one
 // larger than any block.
 TEST(TextArena, KeepsEveryTextWholeAndApart) {
-  const std::vector<std::size_t> sizes{(16 << 10) + 1, 0,      1,          15,
-                                       16 << 10,       100,    kBlock / 2, 3,
-                                       kBlock,         7,      kBlock - 1, 2 * kBlock,
-                                       1,              kBlock / 2 - 1};
+  const std::vector<std::size_t> sizes{
+      (16 << 10) + 1, 0, 1,          15,         16 << 10, 100,           kBlock / 2, 3,
+      kBlock,         7, kBlock - 1, 2 * kBlock, 1,        kBlock / 2 - 1};
   TextArena arena;
   std::vector<Placed> placed;
   for (std::size_t i = 0; i < sizes.size(); ++i) {
