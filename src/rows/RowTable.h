@@ -75,6 +75,8 @@ class RowTable {
   bool empty() const { return rows_.empty(); }
   // Bytes of text in all cells of all rows.
   std::size_t textSize() const { return textSize_; }
+  // The row's cells as they are now: a merge into the row, or clearing the table, leaves the
+  // view behind.
   RowView operator[](std::size_t index) const;
   // What countedAmount reads from the amount and the second amount of the row at `index`.
   double amountValue(std::size_t index) const { return amounts_[index][0]; }
