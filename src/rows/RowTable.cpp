@@ -15,11 +15,14 @@ namespace {
 constexpr std::array<std::size_t, 6> kKeyCells{cell::kIdentifier, cell::kText,  cell::kLetter,
                                                cell::kCode,       cell::kNMark, cell::kDMark};
 
-// The amounts are kept apart from the other cells, which are packed in order.
-static_assert(cell::kAmount < cell::kSecondAmount);
-constexpr bool isAmount(std::size_t c) {
-  return c == cell::kAmount || c == cell::kSecondAmount;
-}
+// The cells a table packs end to end, in this order: all but the amounts, which merging
+// rewrites and which are kept apart.
+constexpr std::array<std::size_t, 12> kPackedCells{
+    cell::kIdentifier, cell::kIdentifierKind, cell::kText,           cell::kLetter,
+    cell::kCode,       cell::kNMark,          cell::kDMark,          cell::kColumnText,
+    cell::kFirstExtra, cell::kFirstExtra + 1, cell::kFirstExtra + 2, cell::kFirstExtra + 3};
+static_assert(kPackedCells.size() + 2 == std::tuple_size_v<PaymentRow> &&
+              cell::kFirstExtra + 3 == std::tuple_size_v<PaymentRow> - 1);
 
 std::size_t textOf(const RowView& row) {
   std::size_t size = 0;
@@ -51,16 +54,12 @@ RowView RowTable::operator[](std::size_t index) const {
   const StoredRow& row = rows_[index];
   RowView::Cells cells;
   std::uint32_t start = 0;
-  std::size_t packed = 0;
-  for (std::size_t c = 0; c < cells.size(); ++c) {
-    if (isAmount(c)) {
-      cells[c] = row.amounts[c == cell::kAmount ? 0 : 1];
-    } else {
-      const std::uint32_t end = row.ends[packed++];
-      cells[c] = std::string_view(row.text + start, end - start);
-      start = end;
-    }
+  for (std::size_t i = 0; i < kPackedCells.size(); ++i) {
+    cells[kPackedCells[i]] = std::string_view(row.text + start, row.ends[i] - start);
+    start = row.ends[i];
   }
+  cells[cell::kAmount] = row.amounts[0];
+  cells[cell::kSecondAmount] = row.amounts[1];
   return RowView(cells);
 }
 
@@ -110,19 +109,15 @@ std::optional<std::size_t> RowTable::firstWithKey(std::size_t hash, const RowVie
 
 RowTable::StoredRow RowTable::pack(const RowView& row, Amounts&& amounts) {
   std::size_t size = 0;
-  for (std::size_t c = 0; c < row.size(); ++c) {
-    if (!isAmount(c)) size += row[c].size();
-  }
+  for (const std::size_t c : kPackedCells) size += row[c].size();
   char* to = text_.allocate(size);
   StoredRow stored{to, {}, std::move(amounts)};
   std::uint32_t end = 0;
-  std::size_t packed = 0;
-  for (std::size_t c = 0; c < row.size(); ++c) {
-    if (isAmount(c)) continue;
-    const std::string_view text = row[c];
+  for (std::size_t i = 0; i < kPackedCells.size(); ++i) {
+    const std::string_view text = row[kPackedCells[i]];
     if (!text.empty()) std::memcpy(to + end, text.data(), text.size());
     end += static_cast<std::uint32_t>(text.size());
-    stored.ends[packed++] = end;
+    stored.ends[i] = end;
   }
   return stored;
 }
