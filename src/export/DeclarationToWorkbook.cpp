@@ -131,7 +131,7 @@ TemplateRows rowsOf(const rows::RowTable& table, const intake::SheetLayout& layo
   TemplateRows cells;
   cells.reserve(table.size());
   for (std::size_t i = 0; i < table.size(); ++i) {
-    cells.push_back(templateCells(table[i].toRow(), layout, slotOf(i), declaration));
+    cells.push_back(templateCells(table[i], layout, slotOf(i), declaration));
   }
   return cells;
 }

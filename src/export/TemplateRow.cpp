@@ -28,7 +28,7 @@ std::string inQuotes(std::string_view text) {
 
 class RowCells {
  public:
-  RowCells(const rows::PaymentRow& row, const intake::SheetLayout& layout, const FormSlot& slot,
+  RowCells(const rows::RowView& row, const intake::SheetLayout& layout, const FormSlot& slot,
            const std::string& declaration)
       : row_(row), layout_(layout), slot_(slot), declaration_(declaration) {}
 
@@ -48,13 +48,13 @@ class RowCells {
     throw RowNotInTemplate(declaration_, slot_, fieldOfCell(rowCell), std::move(why));
   }
 
-  void text(std::uint32_t column, const std::string& value) {
-    if (!value.empty()) cells_.push_back({column, value, std::nullopt});
+  void text(std::uint32_t column, std::string_view value) {
+    if (!value.empty()) cells_.push_back({column, std::string(value), std::nullopt});
   }
 
   void identifier() {
-    const std::string& identifier = row_[cell::kIdentifier];
-    const std::string& kind = row_[cell::kIdentifierKind];
+    const std::string_view identifier = row_[cell::kIdentifier];
+    const std::string_view kind = row_[cell::kIdentifierKind];
     if (identifier.empty() && kind.empty()) return;
     if (identifier.empty()) {
       refuse(cell::kIdentifierKind,
@@ -74,7 +74,7 @@ class RowCells {
 
   // An amount the reader gives back as the same number of cents.
   double amount(std::size_t rowCell) const {
-    const std::string& text = row_[rowCell];
+    const std::string_view text = row_[rowCell];
     if (text.empty()) return 0.0;
     const std::optional<double> value = rows::readAmount(text);
     if (!value) refuse(rowCell, "suma " + inQuotes(text) + " ne skaičius");
@@ -87,10 +87,10 @@ class RowCells {
   }
 
   void payment() {
-    const std::string& letter = row_[cell::kLetter];
-    const std::string& nMark = row_[cell::kNMark];
-    const std::string& dMark = row_[cell::kDMark];
-    const std::string& code = row_[cell::kCode];
+    const std::string_view letter = row_[cell::kLetter];
+    const std::string_view nMark = row_[cell::kNMark];
+    const std::string_view dMark = row_[cell::kDMark];
+    const std::string_view code = row_[cell::kCode];
     const double value = amount(cell::kAmount);
     const double tax = amount(cell::kSecondAmount);
     if (!(value > 0)) {
@@ -125,7 +125,7 @@ class RowCells {
 
   // The code as the user types it: a D-marked code has the "D" as its third character, which
   // the reader turns back into the mark.
-  std::string typedCode(const std::string& code, const std::string& dMark) const {
+  std::string typedCode(std::string_view code, std::string_view dMark) const {
     const std::size_t length = rows::characterCount(code);
     if (dMark == "D") {
       if (length != 2) {
@@ -133,7 +133,7 @@ class RowCells {
                                  ": darbaknygėje D rašoma trečiuoju kodo ženklu, todėl kodas "
                                  "turi būti iš dviejų ženklų");
       }
-      return code + "D";
+      return std::string(code) + "D";
     }
     if (!dMark.empty()) {
       refuse(cell::kDMark, "žymė " + inQuotes(dMark) + " ne D; darbaknygėje kitokios žymės nėra");
@@ -141,17 +141,17 @@ class RowCells {
     if (length == 1) {
       refuse(cell::kCode, "išmokos kodas " + inQuotes(code) +
                               " iš vieno ženklo; darbaknygė jį perskaitytų kaip " +
-                              inQuotes("0" + code));
+                              inQuotes("0" + std::string(code)));
     }
     if (length == 3) {
       refuse(cell::kCode, "išmokos kodas " + inQuotes(code) +
                               " iš trijų ženklų be žymės D; darbaknygė trečiąjį ženklą "
                               "perskaitytų kaip žymę D");
     }
-    return code;
+    return std::string(code);
   }
 
-  const rows::PaymentRow& row_;
+  rows::RowView row_;
   const intake::SheetLayout& layout_;
   const FormSlot& slot_;
   const std::string& declaration_;
@@ -206,9 +206,8 @@ std::string unescapedName(std::string_view name) {
   return text;
 }
 
-std::vector<TemplateCell> templateCells(const rows::PaymentRow& row,
-                                        const intake::SheetLayout& layout, const FormSlot& slot,
-                                        const std::string& declaration) {
+std::vector<TemplateCell> templateCells(const rows::RowView& row, const intake::SheetLayout& layout,
+                                        const FormSlot& slot, const std::string& declaration) {
   return RowCells(row, layout, slot, declaration).build();
 }
 

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "errors/Error.h"
 #include "intake/SheetLayout.h"
-#include "rows/PaymentRow.h"
+#include "rows/RowView.h"
 
 namespace kvd507::exports {
 
@@ -60,9 +61,8 @@ struct TemplateCell {
 // columns of the row's letter and N mark (a D-marked code with its "D" after it), the rate and
 // the withheld tax, and on the U sheet the address cells. Throws RowNotInTemplate when the row
 // holds what no workbook row gives.
-std::vector<TemplateCell> templateCells(const rows::PaymentRow& row,
-                                        const intake::SheetLayout& layout, const FormSlot& slot,
-                                        const std::string& declaration);
+std::vector<TemplateCell> templateCells(const rows::RowView& row, const intake::SheetLayout& layout,
+                                        const FormSlot& slot, const std::string& declaration);
 
 // The name cell's text as typed: "&amp;" and "&quot;" back to "&" and '"'.
 std::string unescapedName(std::string_view name);
