@@ -1,5 +1,6 @@
 #include "rows/RowTable.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -16,13 +17,15 @@ constexpr std::array<std::size_t, 6> kKeyCells{cell::kIdentifier, cell::kText,  
                                                cell::kCode,       cell::kNMark, cell::kDMark};
 
 // The cells a table packs end to end, in this order: all but the amounts, which merging
-// rewrites and which are kept apart.
+// rewrites and which are kept apart. The key's cells come first, so that a row's key is
+// compared without finding where its other cells lie.
 constexpr std::array<std::size_t, 12> kPackedCells{
-    cell::kIdentifier, cell::kIdentifierKind, cell::kText,           cell::kLetter,
-    cell::kCode,       cell::kNMark,          cell::kDMark,          cell::kColumnText,
+    cell::kIdentifier, cell::kText,           cell::kLetter,         cell::kCode,
+    cell::kNMark,      cell::kDMark,          cell::kIdentifierKind, cell::kColumnText,
     cell::kFirstExtra, cell::kFirstExtra + 1, cell::kFirstExtra + 2, cell::kFirstExtra + 3};
 static_assert(kPackedCells.size() + 2 == std::tuple_size_v<PaymentRow> &&
               cell::kFirstExtra + 3 == std::tuple_size_v<PaymentRow> - 1);
+static_assert(std::equal(kKeyCells.begin(), kKeyCells.end(), kPackedCells.begin()));
 
 std::size_t textOf(const RowView& row) {
   std::size_t size = 0;
@@ -43,9 +46,12 @@ std::size_t RowTable::keyHash(const RowView& row) {
   return hash;
 }
 
-bool RowTable::sameKey(const RowView& a, const RowView& b) {
-  for (const std::size_t c : kKeyCells) {
-    if (a[c] != b[c]) return false;
+bool RowTable::sameKey(const StoredRow& stored, const RowView& row) {
+  std::uint32_t start = 0;
+  for (std::size_t i = 0; i < kKeyCells.size(); ++i) {
+    const std::string_view text(stored.text + start, stored.ends[i] - start);
+    if (text != row[kKeyCells[i]]) return false;
+    start = stored.ends[i];
   }
   return true;
 }
@@ -102,7 +108,7 @@ AmountValues RowTable::valuesOf(const RowView& row) {
 
 std::optional<std::size_t> RowTable::firstWithKey(std::size_t hash, const RowView& row) const {
   for (std::size_t index = byKeyHash_.find(hash); index != kNoRow; index = sameHashBefore_[index]) {
-    if (sameKey((*this)[index], row)) return index;
+    if (sameKey(rows_[index], row)) return index;
   }
   return std::nullopt;
 }

@@ -97,7 +97,7 @@ class RowTable {
   };
 
   static std::size_t keyHash(const RowView& row);
-  static bool sameKey(const RowView& a, const RowView& b);
+  static bool sameKey(const StoredRow& stored, const RowView& row);
   void setAmount(StoredRow& row, std::size_t which, std::string text);
   static AmountValues valuesOf(const RowView& row);
   StoredRow pack(const RowView& row, Amounts&& amounts);
