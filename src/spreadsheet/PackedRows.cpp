@@ -17,15 +17,15 @@ struct RowHeader {
   std::uint32_t filled;   // the cells that follow
 };
 
-// A filled cell; the text of a Text or Error cell that is not shared follows it.
+// A filled cell; the text of a Text or Error cell that was not viewed follows it.
 struct CellHeader {
   std::uint32_t index;  // into RawRow::cells
   RawCell::Kind kind;
-  bool shared;
+  bool viewed;
   bool percent;
   std::uint64_t textSize;
   double number;
-  const char* sharedText;
+  const char* viewedText;
 };
 
 static_assert(std::is_trivially_copyable_v<RowHeader> && std::is_trivially_copyable_v<CellHeader>);
@@ -64,11 +64,11 @@ void PackedRows::append(const RawRow& row) {
   for (std::size_t i = 0; i < row.cells.size(); ++i) {
     const RawCell& cell = row.cells[i];
     if (cell.kind == RawCell::Kind::Empty) continue;
-    const bool ownText = carriesText(cell) && !cell.shared;
-    const bool sharedText = carriesText(cell) && cell.shared;
+    const bool ownText = carriesText(cell) && !cell.viewed;
+    const bool viewedText = carriesText(cell) && cell.viewed;
     const std::string_view text = carriesText(cell) ? cell.textView() : std::string_view();
-    put(buffer_, CellHeader{static_cast<std::uint32_t>(i), cell.kind, sharedText, cell.percent,
-                            text.size(), cell.number, sharedText ? text.data() : nullptr});
+    put(buffer_, CellHeader{static_cast<std::uint32_t>(i), cell.kind, viewedText, cell.percent,
+                            text.size(), cell.number, viewedText ? text.data() : nullptr});
     if (ownText) buffer_.append(text);
     ++header.filled;
   }
@@ -90,9 +90,14 @@ bool PackedRows::read(std::size_t& at, RawRow& row) const {
     cell.kind = packed.kind;
     cell.percent = packed.percent;
     cell.number = packed.number;
-    if (packed.shared) {
-      cell.shared = true;
-      cell.sharedText = std::string_view(packed.sharedText, packed.textSize);
+    if (packed.viewed) {
+      cell.viewed = true;
+      cell.viewedText = std::string_view(packed.viewedText, packed.textSize);
+    } else if (cell.kind == RawCell::Kind::Text) {
+      // Viewed where it lies: copying it out was a tenth of the time the rows' thread spent.
+      cell.viewed = true;
+      cell.viewedText = std::string_view(buffer_.data() + at, packed.textSize);
+      at += packed.textSize;
     } else if (carriesText(cell)) {
       cell.text.assign(buffer_.data() + at, packed.textSize);
       at += packed.textSize;

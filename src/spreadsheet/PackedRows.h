@@ -21,8 +21,9 @@ class PackedRows {
   std::size_t bytes() const { return buffer_.size(); }
 
   // Fills `row` with the row that starts at `at`, as it was appended, and moves `at` to the
-  // next; false when no row starts there. The shared texts of the row are viewed where they
-  // were viewed when it was appended.
+  // next; false when no row starts there. The texts of the row are viewed, not copied: those
+  // viewed when it was appended where they were viewed, the others here, valid until these
+  // rows are cleared. An error value's text is copied into the cell.
   bool read(std::size_t& at, RawRow& row) const;
 
  private:

@@ -22,25 +22,27 @@ struct RawCell {
   // The members are in this order so that a cell takes 64 bytes, one cache line's worth: rows
   // are made on one thread and read on another, and their bytes cross between the cores.
   Kind kind = Kind::Empty;
-  // Whether a Text cell's text is sharedText: one the workbook keeps once for every cell that
-  // uses it (a shared string), referred to, never copied, since one long string may fill
-  // thousands of cells. Valid while the row source that handed out the cell lives.
-  bool shared = false;
+  // Whether a Text cell's text is viewedText, kept elsewhere and never copied. Either one the
+  // workbook keeps once for every cell that uses it (a shared string: one long string may fill
+  // thousands of cells), valid while the row source that handed out the cell lives; or the
+  // cell's own text where a batch of rows that crossed between threads keeps it (ReadAheadRows),
+  // valid until the next row is asked for.
+  bool viewed = false;
   // Whether a Number cell's format shows it as a percentage: 0.15 shown as "15%". Only the
   // rate column asks; the byte would be padding otherwise.
   bool percent = false;
   double number = 0.0;
   std::string text;
-  std::string_view sharedText;
+  std::string_view viewedText;
 
   // The text of a Text cell, wherever it is kept.
-  std::string_view textView() const { return shared ? sharedText : std::string_view(text); }
+  std::string_view textView() const { return viewed ? viewedText : std::string_view(text); }
   void clear() {
     kind = Kind::Empty;
     number = 0.0;
     text.clear();
-    sharedText = {};
-    shared = false;
+    viewedText = {};
+    viewed = false;
     percent = false;
   }
 

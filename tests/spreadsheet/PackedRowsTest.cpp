@@ -24,10 +24,10 @@ void expectSameRow(const RawRow& read, const RawRow& written) {
     if (want.kind == RawCell::Kind::Empty) continue;
     EXPECT_EQ(got.number, want.number);
     EXPECT_EQ(got.percent, want.percent);
-    EXPECT_EQ(got.shared, want.shared);
     EXPECT_EQ(got.textView(), want.textView());
-    // A shared text is still viewed where the workbook keeps it, not copied.
-    if (want.shared) {
+    // A text is viewed, never copied out: a shared one still where the workbook keeps it.
+    EXPECT_EQ(got.viewed, want.kind == RawCell::Kind::Text);
+    if (want.viewed) {
       EXPECT_EQ(got.textView().data(), want.textView().data());
     }
   }

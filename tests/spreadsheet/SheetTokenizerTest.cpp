@@ -46,7 +46,7 @@ Outcome read(const std::string& xml, std::size_t chunkSize) {
     while (rows->next(row)) {
       // Shared texts are views into a table that is gone once the part is read.
       for (RawCell& cell : row.cells) {
-        if (cell.shared) cell = RawCell::makeText(std::string(cell.textView()));
+        if (cell.viewed) cell = RawCell::makeText(std::string(cell.textView()));
       }
       outcome.rows.push_back(row);
     }

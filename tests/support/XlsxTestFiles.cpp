@@ -83,7 +83,7 @@ std::vector<spreadsheet::RawRow> readRows(const std::filesystem::path& file,
   while (rows->next(row)) {
     // Shared strings live in the source, which ends here: the rows get copies.
     for (spreadsheet::RawCell& cell : row.cells) {
-      if (cell.shared) cell = spreadsheet::RawCell::makeText(std::string(cell.textView()));
+      if (cell.viewed) cell = spreadsheet::RawCell::makeText(std::string(cell.textView()));
     }
     all.push_back(row);
   }
