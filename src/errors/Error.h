@@ -65,6 +65,7 @@ enum class ErrorKind {
   kSettingsNotText,    // the settings file holds NUL bytes without a UTF-16 byte-order mark
   // Anything
   kOutOfMemory,
+  kMissingLibrary,  // a library the program loads when it needs it is not installed
   kInternal,
 };
 

@@ -115,6 +115,8 @@ const char* reason(ErrorKind kind) {
              "neskaitomas ir nekeičiamas";
     case ErrorKind::kOutOfMemory:
       return "kompiuteriui nepakako atminties";
+    case ErrorKind::kMissingLibrary:
+      return "neįdiegta programai reikalinga biblioteka; įdiekite programą iš naujo";
     case ErrorKind::kInternal:
       return "netikėta programos klaida";
   }

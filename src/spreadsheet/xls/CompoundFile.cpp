@@ -1,51 +1,54 @@
 #include "spreadsheet/xls/CompoundFile.h"
 
-#include <gsf/gsf.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <string_view>
 
+#include "errors/Error.h"
 #include "files/IoError.h"
 #include "files/RegularFile.h"
 #include "spreadsheet/WorkbookError.h"
 #include "spreadsheet/xls/GLibLogCapture.h"
+#include "spreadsheet/xls/GsfLibrary.h"
 
 namespace kvd507::spreadsheet::xls {
 namespace {
 
 struct GObjectUnref {
-  void operator()(void* object) const { g_object_unref(object); }
+  void operator()(void* object) const { gsfLibrary().unref(object); }
 };
 using Input = std::unique_ptr<GsfInput, GObjectUnref>;
 using Infile = std::unique_ptr<GsfInfile, GObjectUnref>;
 
-// The names of a compound file's streams are compared without regard to case.
+char asciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The names of a compound file's streams are compared without regard to ASCII case.
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (g_ascii_tolower(a[i]) != g_ascii_tolower(b[i])) return false;
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
   }
   return true;
 }
 
 bool hasChild(GsfInfile* root, std::string_view name) {
-  const int count = gsf_infile_num_children(root);
+  const int count = gsfLibrary().childCount(root);
   for (int i = 0; i < count; ++i) {
-    const char* child = gsf_infile_name_by_index(root, i);
+    const char* child = gsfLibrary().childName(root, i);
     if (child != nullptr && sameName(child, name)) return true;
   }
   return false;
 }
 
 Input child(GsfInfile* root, std::string_view name) {
-  const int count = gsf_infile_num_children(root);
+  const int count = gsfLibrary().childCount(root);
   for (int i = 0; i < count; ++i) {
-    const char* childName = gsf_infile_name_by_index(root, i);
+    const char* childName = gsfLibrary().childName(root, i);
     if (childName != nullptr && sameName(childName, name)) {
-      return Input(gsf_infile_child_by_index(root, i));
+      return Input(gsfLibrary().child(root, i));
     }
   }
   return nullptr;
@@ -53,12 +56,12 @@ Input child(GsfInfile* root, std::string_view name) {
 
 std::string errorText(GError* error) {
   std::string text = error != nullptr && error->message != nullptr ? error->message : "";
-  if (error != nullptr) g_error_free(error);
+  if (error != nullptr) gsfLibrary().freeError(error);
   return text;
 }
 
 std::string readAll(const std::string& fileName, GsfInput* stream) {
-  const gsf_off_t size = gsf_input_size(stream);
+  const gsf_off_t size = gsfLibrary().inputSize(stream);
   if (size < 0) {
     throw WorkbookError(ErrorKind::kWorkbookDamaged, {fileName},
                         "the workbook stream cannot be read");
@@ -72,7 +75,7 @@ std::string readAll(const std::string& fileName, GsfInput* stream) {
   while (done < bytes.size()) {
     const std::size_t chunk = std::min<std::size_t>(bytes.size() - done, 1 << 20);
     auto* into = reinterpret_cast<guint8*>(bytes.data() + done);
-    if (gsf_input_read(stream, chunk, into) == nullptr) {
+    if (gsfLibrary().inputRead(stream, chunk, into) == nullptr) {
       throw WorkbookError(ErrorKind::kWorkbookDamaged, {fileName},
                           "the file is damaged: the workbook stream cannot be read");
     }
@@ -91,7 +94,7 @@ Input openInput(const std::filesystem::path& file) {
       throw files::IoError("open", std::error_code(errno, std::generic_category()), file);
     }
     regular.release();  // the stream owns it now
-    Input input(gsf_input_stdio_new_FILE(file.c_str(), stream, FALSE));
+    Input input(gsfLibrary().inputFromFile(file.c_str(), stream, FALSE));
     if (!input) {
       std::fclose(stream);
       throw WorkbookError(ErrorKind::kFileSystem, {file.string()},
@@ -104,13 +107,11 @@ Input openInput(const std::filesystem::path& file) {
 }
 
 std::string readStream(const std::filesystem::path& file) {
-  static std::once_flag initialised;
-  std::call_once(initialised, [] { gsf_init(); });
   const std::string fileName = file.string();
 
   GError* error = nullptr;
   Input input = openInput(file);
-  Infile root(gsf_infile_msole_new(input.get(), &error));
+  Infile root(gsfLibrary().openCompoundFile(input.get(), &error));
   if (!root) {
     throw WorkbookError(
         ErrorKind::kWorkbookDamaged, {fileName},
@@ -136,6 +137,12 @@ std::string readStream(const std::filesystem::path& file) {
 std::string readWorkbookStream(const std::filesystem::path& file) {
   // libgsf reports much of the damage it meets as warnings, printed where nobody looks for
   // them; they go into the error instead, or nowhere when the stream could be read all the same.
+  try {
+    gsfLibrary();
+  } catch (Error& e) {
+    e.setFile(file.string());
+    throw;
+  }
   GLibLogCapture log;
   try {
     return readStream(file);

@@ -1,5 +1,7 @@
 #include "spreadsheet/xls/GLibLogCapture.h"
 
+#include "spreadsheet/xls/GsfLibrary.h"
+
 namespace kvd507::spreadsheet::xls {
 namespace {
 
@@ -8,11 +10,11 @@ constexpr std::size_t kMaxMessageLength = 400;
 
 }  // namespace
 
-GLibLogCapture::GLibLogCapture() : previous_(g_log_set_default_handler(&keep, this)) {}
+GLibLogCapture::GLibLogCapture() : previous_(gsfLibrary().setLogHandler(&keep, this)) {}
 
 GLibLogCapture::~GLibLogCapture() {
   // The default handler is installed without data of its own, so nothing else is lost.
-  g_log_set_default_handler(previous_, nullptr);
+  gsfLibrary().setLogHandler(previous_, nullptr);
 }
 
 void GLibLogCapture::keep(const gchar* domain, GLogLevelFlags, const gchar* message,
