@@ -128,9 +128,9 @@ int runRowsCommand(const std::string& workbookPath, std::ostream& out, std::ostr
   } catch (...) {
     const Error error = currentError();
     err << "kvd507: "
-        << oneLine(
-               headline::badlyFilledFile(std::filesystem::path(workbookPath).filename().string()) +
-               ": " + error.cause(workbookPath))
+        << oneLine(headline::workbookNotRead(
+                       std::filesystem::path(workbookPath).filename().string(), error.kind()) +
+                   ": " + error.cause(workbookPath))
         << '\n';
     if (verbose && !error.detail().empty()) err << "kvd507: " << oneLine(error.detail()) << '\n';
     return kExitFailure;

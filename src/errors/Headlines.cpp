@@ -35,6 +35,12 @@ std::string badlyFilledFile(std::string_view name) {
   return join("Blogai užpildytas failas ", name);
 }
 
+std::string workbookNotRead(std::string_view name, ErrorKind why) {
+  const bool shortOf = why == ErrorKind::kTooManyOpenFiles || why == ErrorKind::kOutOfMemory ||
+                       why == ErrorKind::kMissingLibrary;
+  return shortOf ? cannotReadFile(name) : badlyFilledFile(name);
+}
+
 std::string cannotOpen(std::string_view name) {
   return join("Nepavyko atverti ", name);
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "errors/Error.h"
+
 // The headlines of the messages a user reads when something fails: what the program could not
 // do, and to which file. The reason (ErrorText.cpp) follows after ": ". Written here once, so
 // that the window and the command line say the same thing in the same words.
@@ -20,6 +22,9 @@ std::string cannotReadFile(std::string_view name);
 std::string cannotWriteFile(std::string_view name);
 // "Blogai užpildytas failas NAME": a workbook read whole whose content is wrong.
 std::string badlyFilledFile(std::string_view name);
+// What a workbook that could not be read failed of: cannotReadFile when the computer ran short
+// (memory, open files, a library), not the workbook; badlyFilledFile otherwise.
+std::string workbookNotRead(std::string_view name, ErrorKind why);
 // "Nepavyko atverti NAME"
 std::string cannotOpen(std::string_view name);
 // "Formos NAME į darbaknygę perkelti negalima"

@@ -198,12 +198,7 @@ void convert(const RunRequest& request, ProgressSink& progress, RunReview* revie
   } catch (const rows::RunStopped&) {
     throw;
   } catch (...) {
-    // The computer ran short, not the workbook: it is not said to be badly filled in.
-    const ErrorKind kind = currentError().kind();
-    const bool shortOf = kind == ErrorKind::kTooManyOpenFiles || kind == ErrorKind::kOutOfMemory;
-    tellFailure(result,
-                shortOf ? headline::cannotReadFile(request.workbookName)
-                        : headline::badlyFilledFile(request.workbookName),
+    tellFailure(result, headline::workbookNotRead(request.workbookName, currentError().kind()),
                 request.workbookPath);
     return;
   }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "errors/Error.h"
+#include "errors/Headlines.h"
 #include "files/IoError.h"
 
 namespace kvd507 {
@@ -101,6 +102,20 @@ TEST(IoError, TheSystemsReasonChoosesTheKind) {
   }
   EXPECT_EQ(files::IoError("read", files::FileProblem::kNotRegularFile, "p").kind(),
             ErrorKind::kNotRegularFile);
+}
+
+// A workbook is said to be badly filled in only when the fault can be in it, not when the
+// computer ran short of what reading it takes.
+TEST(Headlines, AWorkbookNotReadForWantOfMemoryFilesOrALibraryIsNotBadlyFilled) {
+  const std::pair<ErrorKind, const char*> cases[] = {
+      {ErrorKind::kOutOfMemory, "Nepavyko perskaityti failo a.xls"},
+      {ErrorKind::kTooManyOpenFiles, "Nepavyko perskaityti failo a.xls"},
+      {ErrorKind::kMissingLibrary, "Nepavyko perskaityti failo a.xls"},
+      {ErrorKind::kWorkbookDamaged, "Blogai užpildytas failas a.xls"},
+  };
+  for (const auto& [kind, headline] : cases) {
+    EXPECT_EQ(headline::workbookNotRead("a.xls", kind), headline) << static_cast<int>(kind);
+  }
 }
 
 }  // namespace
