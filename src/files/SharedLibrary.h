@@ -5,8 +5,7 @@
 namespace kvd507::files {
 
 // A shared library loaded while the program runs, for what only some runs need: a library
-// linked with the program is mapped and relocated at every start, however rarely it is used
-// (libgsf and the GLib under it took a third of the start of a `convert` that read no .xls).
+// linked with the program is mapped and relocated at every start, however rarely it is used.
 // The library stays loaded until the program ends: one that registers types with GLib cannot
 // be unloaded.
 class SharedLibrary {

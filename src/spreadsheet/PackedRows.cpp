@@ -94,7 +94,8 @@ bool PackedRows::read(std::size_t& at, RawRow& row) const {
       cell.viewed = true;
       cell.viewedText = std::string_view(packed.viewedText, packed.textSize);
     } else if (cell.kind == RawCell::Kind::Text) {
-      // Viewed where it lies: copying it out was a tenth of the time the rows' thread spent.
+      // Viewed where it lies: copying every text out again cost the rows' thread more than
+      // anything else it did with a row.
       cell.viewed = true;
       cell.viewedText = std::string_view(buffer_.data() + at, packed.textSize);
       at += packed.textSize;
