@@ -14,8 +14,6 @@ class SharedLibrary {
   // when the library cannot be loaded.
   explicit SharedLibrary(std::string soname);
 
-  const std::string& soname() const { return soname_; }
-
   // The function called `name`, looked up in the library and the libraries it needs. Throws
   // as the constructor does when there is none.
   template <typename Function>

@@ -9,6 +9,7 @@
 #include "files/WholeFile.h"
 #include "payers/SettingsError.h"
 #include "payers/TextEncoding.h"
+#include "text/AsciiCase.h"
 
 namespace kvd507::payers {
 namespace {
@@ -26,18 +27,6 @@ std::string_view trimSpaces(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const std::size_t last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
-}
-
-char lowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-  }
-  return true;
 }
 
 std::vector<RawLine> splitRawLines(std::string_view bytes) {
@@ -97,7 +86,7 @@ std::optional<SectionRange> findSection(const std::vector<RawLine>& lines,
                                         std::string_view section) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::optional<std::string_view> name = sectionName(content(lines, i));
-    if (!name || !sameName(*name, section)) continue;
+    if (!name || !text::equalsIgnoringAsciiCase(*name, section)) continue;
     std::size_t end = i + 1;
     while (end < lines.size() && !sectionName(content(lines, end))) ++end;
     return SectionRange{i, end};
@@ -109,7 +98,7 @@ std::optional<std::size_t> findKey(const std::vector<RawLine>& lines, SectionRan
                                    std::string_view key) {
   for (std::size_t i = range.header + 1; i < range.end; ++i) {
     const std::optional<KeyValue> entry = keyValue(content(lines, i));
-    if (entry && sameName(entry->key, key)) return i;
+    if (entry && text::equalsIgnoringAsciiCase(entry->key, key)) return i;
   }
   return std::nullopt;
 }

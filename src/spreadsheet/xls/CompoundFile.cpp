@@ -11,6 +11,7 @@
 #include "spreadsheet/WorkbookError.h"
 #include "spreadsheet/xls/GLibLogCapture.h"
 #include "spreadsheet/xls/GsfLibrary.h"
+#include "text/AsciiCase.h"
 
 namespace kvd507::spreadsheet::xls {
 namespace {
@@ -21,24 +22,11 @@ struct GObjectUnref {
 using Input = std::unique_ptr<GsfInput, GObjectUnref>;
 using Infile = std::unique_ptr<GsfInfile, GObjectUnref>;
 
-char asciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// The names of a compound file's streams are compared without regard to ASCII case.
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-  }
-  return true;
-}
-
 bool hasChild(GsfInfile* root, std::string_view name) {
   const int count = gsfLibrary().childCount(root);
   for (int i = 0; i < count; ++i) {
     const char* child = gsfLibrary().childName(root, i);
-    if (child != nullptr && sameName(child, name)) return true;
+    if (child != nullptr && text::equalsIgnoringAsciiCase(child, name)) return true;
   }
   return false;
 }
@@ -47,7 +35,7 @@ Input child(GsfInfile* root, std::string_view name) {
   const int count = gsfLibrary().childCount(root);
   for (int i = 0; i < count; ++i) {
     const char* childName = gsfLibrary().childName(root, i);
-    if (childName != nullptr && sameName(childName, name)) {
+    if (childName != nullptr && text::equalsIgnoringAsciiCase(childName, name)) {
       return Input(gsfLibrary().child(root, i));
     }
   }
@@ -135,14 +123,15 @@ std::string readStream(const std::filesystem::path& file) {
 }  // namespace
 
 std::string readWorkbookStream(const std::filesystem::path& file) {
-  // libgsf reports much of the damage it meets as warnings, printed where nobody looks for
-  // them; they go into the error instead, or nowhere when the stream could be read all the same.
+  // Loaded here, the first time: a missing library is named with the file it was to read.
   try {
     gsfLibrary();
   } catch (Error& e) {
     e.setFile(file.string());
     throw;
   }
+  // libgsf reports much of the damage it meets as warnings, printed where nobody looks for
+  // them; they go into the error instead, or nowhere when the stream could be read all the same.
   GLibLogCapture log;
   try {
     return readStream(file);

@@ -9,6 +9,7 @@
 #include "spreadsheet/WorkbookError.h"
 #include "spreadsheet/xlsx/SheetTokenizer.h"
 #include "spreadsheet/xlsx/SheetTokenizerScanning.h"
+#include "text/AsciiCase.h"
 
 // What SheetTokenizer reads: the part's encoding and XML declaration, the buffer the part is
 // inflated into, and where an error stands in the part.
@@ -43,7 +44,7 @@ bool isUtf8Declaration(std::string_view declaration) {
   const bool accepted = XML_Parse(parser, document.data(), static_cast<int>(document.size()),
                                   XML_TRUE) == XML_STATUS_OK;
   XML_ParserFree(parser);
-  return accepted && (!check.hasEncoding || equalsIgnoringCase(check.encoding, "UTF-8"));
+  return accepted && (!check.hasEncoding || text::equalsIgnoringAsciiCase(check.encoding, "UTF-8"));
 }
 
 // The XML declaration at the start of `text`, "<?xml ...?>", or an empty view when the text

@@ -9,6 +9,7 @@
 #include "spreadsheet/WorkbookError.h"
 #include "spreadsheet/xlsx/SheetTokenizer.h"
 #include "spreadsheet/xlsx/SheetTokenizerScanning.h"
+#include "text/AsciiCase.h"
 #include "text/Utf8.h"
 #include "text/XmlReferences.h"
 
@@ -153,7 +154,8 @@ SheetTokenizer::Outcome SheetTokenizer::parseProcessingInstruction(const char* p
   const char* q = scanName(p + 2, p + 2);
   if (q == nullptr) return Outcome::NeedMore;
   // An XML declaration may stand at the very start only, and "xml" names nothing else.
-  if (equalsIgnoringCase(std::string_view(p + 2, static_cast<std::size_t>(q - p - 2)), "xml")) {
+  if (text::equalsIgnoringAsciiCase(std::string_view(p + 2, static_cast<std::size_t>(q - p - 2)),
+                                    "xml")) {
     malformed(p, XML_ERROR_MISPLACED_XML_PI);
   }
   // The target is followed by white space, or ends the instruction at once.

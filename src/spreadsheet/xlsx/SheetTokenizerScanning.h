@@ -6,7 +6,6 @@
 
 #include <expat.h>
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -67,13 +66,6 @@ inline constexpr std::array<bool, 256> kPlainValueByte = plainValueBytes();
 
 inline bool isTrail(unsigned char c) {
   return (c & 0xC0) == 0x80;
-}
-
-inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-           return lower(x) == lower(y);
-         });
 }
 
 [[gnu::always_inline]] inline const char* SheetTokenizer::scanName(const char* p,
